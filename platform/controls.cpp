@@ -1,0 +1,118 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+
+#include "tables/fault.h"
+
+namespace tillora {
+
+void Control::set_visible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    changed();
+}
+
+void Control::set_enabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    changed();
+}
+
+void List::clear() {
+    entries_.clear();
+    selected_ = -1;
+    changed();
+}
+
+void List::add(std::string entry) {
+    entries_.push_back(std::move(entry));
+    changed();
+}
+
+void List::select(int i) {
+    if (i < 0 || i >= count())
+        throw UnplacedFault(name() + ": list position " + std::to_string(i) +
+                            " does not exist (the list has " + std::to_string(count()) +
+                            " entries)");
+    if (i == selected_) return;
+    selected_ = i;
+    changed();
+    if (on_click) on_click();
+}
+
+const std::string& List::entry(int i) const {
+    if (i < 0 || i >= count())
+        throw UnplacedFault(name() + ": list position " + std::to_string(i) +
+                            " does not exist (the list has " + std::to_string(count()) +
+                            " entries)");
+    return entries_[i];
+}
+
+void List::set_locked(bool l) {
+    if (locked_ == l) return;
+    locked_ = l;
+    changed();
+}
+
+void TextBox::set_text(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    changed();
+    if (on_change) on_change();
+}
+
+void Label::set_caption(std::string c) {
+    if (c == caption_) return;
+    caption_ = std::move(c);
+    changed();
+}
+
+void Label::set_fore_colour(Rgb c) {
+    if (c == fore_) return;
+    fore_ = c;
+    changed();
+}
+
+void OptionButton::set_value(bool v) {
+    if (v) {
+        for (OptionButton* mate : group)
+            if (mate != this && mate->value_) {
+                mate->value_ = false;
+                mate->changed();
+            }
+    }
+    if (value_ == v) return;
+    value_ = v;
+    changed();
+}
+
+void Stacking::bring_to_front(const std::string& control) {
+    auto it = std::find(order_.begin(), order_.end(), control);
+    if (it != order_.end()) {
+        if (it + 1 == order_.end()) return;
+        order_.erase(it);
+    }
+    order_.push_back(control);
+    if (on_changed) on_changed();
+}
+
+void Stacking::put_at_back(const std::string& control) {
+    auto it = std::find(order_.begin(), order_.end(), control);
+    if (it != order_.end()) order_.erase(it);
+    order_.insert(order_.begin(), control);
+    if (on_changed) on_changed();
+}
+
+std::string Stacking::front_of(const std::vector<std::string>& among) const {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+        if (std::find(among.begin(), among.end(), *it) != among.end()) return *it;
+    return {};
+}
+
+bool Stacking::is_above(const std::string& a, const std::string& b) const {
+    auto ia = std::find(order_.begin(), order_.end(), a);
+    auto ib = std::find(order_.begin(), order_.end(), b);
+    return ia != order_.end() && ib != order_.end() && ia > ib;
+}
+
+}  // namespace tillora

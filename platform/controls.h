@@ -1,0 +1,181 @@
+#pragma once
+// The small control layer the main window's logic is written against. It gives the exact
+// semantics the selection chain relies on, with no toolkit behind it:
+//  - a list's select(i) runs its selection handler at once, nested, when i differs from the
+//    selected position, and nothing when it is the same; clear() and add() run nothing;
+//  - setting a text box's text runs its change handler when the text differs;
+//  - selecting an option button in code runs its click handler like a user's click.
+// Views observe a control through `on_changed`, which the model never uses itself.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tillora {
+
+// An RGB colour as 0x00RRGGBB.
+using Rgb = std::uint32_t;
+constexpr Rgb rgb(int r, int g, int b) {
+    return static_cast<Rgb>((r << 16) | (g << 8) | b);
+}
+constexpr Rgb kBlue = rgb(0, 0, 255);
+constexpr Rgb kMagenta = rgb(255, 0, 255);
+constexpr Rgb kRed = rgb(255, 0, 0);
+constexpr Rgb kYellow = rgb(255, 255, 0);
+constexpr Rgb kWhite = rgb(255, 255, 255);
+// The system's colours for window text and window background: the view maps them.
+constexpr Rgb kWindowText = 0x80000008u;
+constexpr Rgb kWindowBackground = 0x80000005u;
+constexpr bool is_system_colour(Rgb c) { return (c & 0x80000000u) != 0; }
+
+// What every control has: a name for messages, visibility, and the view's hook.
+class Control {
+public:
+    explicit Control(std::string name) : name_(std::move(name)) {}
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    const std::string& name() const { return name_; }
+    bool visible() const { return visible_; }
+    void set_visible(bool v);
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+
+    // Called after every change of the control's state; set by a view.
+    std::function<void()> on_changed;
+
+protected:
+    void changed() const {
+        if (on_changed) on_changed();
+    }
+
+private:
+    std::string name_;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+// A select-only drop-down list.
+class List : public Control {
+public:
+    using Control::Control;
+
+    void clear();
+    void add(std::string entry);
+    // Selects position i; runs the selection handler when i differs from the selected position.
+    // A position outside the list is a Fault.
+    void select(int i);
+
+    int selected() const { return selected_; }
+    int count() const { return static_cast<int>(entries_.size()); }
+    const std::string& entry(int i) const;  // Fault when outside the list
+    std::string text() const { return selected_ < 0 ? std::string() : entries_[selected_]; }
+    const std::vector<std::string>& entries() const { return entries_; }
+
+    // Locked against user input (the model still selects).
+    bool locked() const { return locked_; }
+    void set_locked(bool l);
+
+    std::function<void()> on_click;
+
+private:
+    std::vector<std::string> entries_;
+    int selected_ = -1;
+    bool locked_ = false;
+};
+
+// A one-line text box with a change notification.
+class TextBox : public Control {
+public:
+    TextBox(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+    // Runs the change handler when the text differs.
+    void set_text(std::string t);
+    std::function<void()> on_change;
+
+private:
+    std::string text_;
+};
+
+// A label: caption, text colour, visibility; a click handler where the window has one.
+class Label : public Control {
+public:
+    Label(std::string name, std::string caption, Rgb fore = kWindowText)
+        : Control(std::move(name)), caption_(std::move(caption)), fore_(fore) {}
+    const std::string& caption() const { return caption_; }
+    void set_caption(std::string c);
+    Rgb fore_colour() const { return fore_; }
+    void set_fore_colour(Rgb c);
+    std::function<void()> on_click;
+    void click() {
+        if (on_click) on_click();
+    }
+
+private:
+    std::string caption_;
+    Rgb fore_;
+};
+
+// An option button of a group. select() in code runs the click handler like a user's click.
+class OptionButton : public Control {
+public:
+    OptionButton(std::string name, std::string caption)
+        : Control(std::move(name)), caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+    bool value() const { return value_; }
+    // Marks the button set (and its group mates unset) without running a handler.
+    void set_value(bool v);
+    std::function<void()> on_click;
+    // Group mates: setting one clears the others.
+    std::vector<OptionButton*> group;
+
+private:
+    std::string caption_;
+    bool value_ = false;
+};
+
+// A command button.
+class Button : public Control {
+public:
+    Button(std::string name, std::string caption)
+        : Control(std::move(name)), caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+    std::function<void()> on_click;
+    void click() {
+        if (on_click) on_click();
+    }
+
+private:
+    std::string caption_;
+};
+
+// A frame or a plain panel (picture area without a picture): a container that can be hidden.
+class Frame : public Control {
+public:
+    Frame(std::string name, std::string caption = {})
+        : Control(std::move(name)), caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+
+private:
+    std::string caption_;
+};
+
+// The stacking order of the controls that can be brought to the front. Names are control
+// names; the last one lies in front.
+class Stacking {
+public:
+    void bring_to_front(const std::string& control);
+    // Puts `control` at the back (used only to build the initial order).
+    void put_at_back(const std::string& control);
+    const std::vector<std::string>& order() const { return order_; }
+    // The front-most of the given controls, or "" when none of them is stacked.
+    std::string front_of(const std::vector<std::string>& among) const;
+    bool is_above(const std::string& a, const std::string& b) const;
+    std::function<void()> on_changed;
+
+private:
+    std::vector<std::string> order_;
+};
+
+}  // namespace tillora

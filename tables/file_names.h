@@ -1,0 +1,24 @@
+#pragma once
+// File names are matched without regard to letter case, since Linux file systems are
+// case-sensitive and the tables may be present as "Crop_GW_interception.tab".
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tillora {
+
+// The path of `relative` (components separated by "/") below `folder`, each component matched
+// without regard to letter case (an exact match wins). Nothing when a component is missing.
+std::optional<std::string> find_file_nocase(const std::string& folder, const std::string& relative);
+
+// Like find_file_nocase, but a missing file is a Fault that names the path.
+std::string require_file(const std::string& folder, const std::string& relative);
+
+// The names of the plain files in `folder` that begin with `prefix` and end with `suffix`,
+// letter case ignored, in ascending name order (compared upper-cased, then as they stand).
+std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix);
+
+std::string upper_ascii(std::string s);
+
+}  // namespace tillora

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, writing and reading files, fixtures.
+#include <string>
+#include <vector>
+
+namespace tillora::test {
+
+// A fresh folder under /tmp, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Writes bytes to a file, creating its folders.
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file_bytes(const std::string& path);
+bool file_exists(const std::string& path);
+// Lines joined with CR LF after each.
+std::string crlf(const std::vector<std::string>& lines);
+// Copies every file and folder of `from` into `to` (created when missing).
+void copy_tree(const std::string& from, const std::string& to);
+// The folder tests/fixtures/<name>.
+std::string fixture(const std::string& name);
+
+}  // namespace tillora::test
