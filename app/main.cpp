@@ -1,24 +1,57 @@
-// Placeholder entry point until the start-up and the runs are wired.
+// Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
 #include <cstdio>
+#include <iostream>
 #include <exception>
 #include <string>
 
+#include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
 #include "platform/headless_host.h"
+#include "runs/run_dispatch.h"
+#include "tables/fault.h"
+#include "tables/program_folder.h"
+
+#ifdef TILLORA_WITH_VIEW
+#include "qt/interactive.h"
+#endif
+
+namespace {
+
+// The runs work without a display: the main window model on the headless host, no widget.
+int run_headless(const std::string& command_line) {
+    try {
+        tillora::HeadlessHost host(&std::cerr);
+        tillora::Tillora window(host);
+        window.Form_Load(command_line);
+        tillora::Form_Activate(window);
+        return 0;
+    } catch (const tillora::RunFailed& failed) {
+        return failed.exit_status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tillora: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // The process arguments joined with single blanks give the command line.
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) command_line += ' ';
         command_line += argv[i];
     }
-    try {
-        tillora::HeadlessHost host;
-        tillora::Tillora window(host);
-        window.Form_Load(command_line);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tillora: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    // Only the run switch decides whether a window is needed; the program folder does not
+    // matter for that.
+    const tillora::CommandLine cl = tillora::parse_command_line(command_line, ".");
+    const bool run = cl.Aufruf_Schalter == "/B" || cl.Aufruf_Schalter == "/G" ||
+                     cl.Aufruf_Schalter == "/S";
+    if (run) return run_headless(command_line);
+#ifdef TILLORA_WITH_VIEW
+    return tillora::run_interactive(argc, argv, command_line);
+#else
+    std::fprintf(stderr, "tillora: this build has no window; the runs /B, /G and /S work\n");
+    return 1;
+#endif
 }

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,22 @@ std::string crlf(const std::vector<std::string>& lines) {
 void copy_tree(const std::string& from, const std::string& to) {
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void write_climate_files(const std::string& folder, int days, double value_cm) {
+    static const char* const codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
+    std::string body = "date     rain_cm\r\n";
+    for (int d = 1; d <= days; ++d) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-9d%9.3f\r\n", d, value_cm);
+        body += line;
+    }
+    for (const char* code : codes)
+        for (int year = 7; year <= 26; ++year) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s_%02d.cli", code, year);
+            write_file(folder + "/climate files/" + name, body);
+        }
 }
 
 std::string fixture(const std::string& name) { return std::string(TILLORA_FIXTURES) + "/" + name; }

@@ -27,6 +27,10 @@ bool file_exists(const std::string& path);
 std::string crlf(const std::vector<std::string>& lines);
 // Copies every file and folder of `from` into `to` (created when missing).
 void copy_tree(const std::string& from, const std::string& to);
+// Writes the 180 climate files (codes C H J K N P O S T, years 07..26) into
+// <folder>/climate files/, each with a heading line and `days` day lines whose characters 10..18
+// hold `value_cm` (the day's rain in cm).
+void write_climate_files(const std::string& folder, int days = 0, double value_cm = 0.0);
 // The folder tests/fixtures/<name>.
 std::string fixture(const std::string& name);
 
