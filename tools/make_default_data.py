@@ -1,0 +1,1138 @@
+#!/usr/bin/env python3
+"""Build Tillora's default data folder from the fact tables in tools/facts/.
+
+Usage: make_default_data.py [--out DIR]      (default: <repo>/data)
+
+Everything is derived from the tables in tools/facts/ (public facts copied
+there, plus Tillora's own small tables); the same input always gives the same
+bytes.  Only the standard library is used, and the rain generator carries its
+own random number generator so that the output does not depend on the Python
+version.  Before anything is written the generated tables are checked; a
+violated rule stops the generation with a message.
+"""
+
+import argparse
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FACTS = os.path.join(HERE, "facts")
+REPO = os.path.dirname(HERE)
+
+CRLF = "\r\n"
+
+# Stage columns of the stage-date tables: opening code and shown name.
+OPENING_CODES = [0, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90]
+STAGE_NAMES = [
+    "Germination",
+    "Emergence",
+    "Leaf development",
+    "Tillering/side shoots",
+    "Stem elongation",
+    "Booting/harvestable parts",
+    "Inflorescence emergence",
+    "Flowering",
+    "Fruit development",
+    "Ripening",
+    "Harvest",
+]
+NOT_DEF = "not def."
+COL_OF_CODE = {c: i for i, c in enumerate(OPENING_CODES)}
+
+STAGE_CAP = 255        # characters read behind the first TAB (stage-date, picture tables)
+INTERCEPTION_CAP = 500  # the same for the crop-interception table
+MAX_CLIMATE_DAYS = 375
+
+MONTH_START = [0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334]  # 365-day year
+
+GW_LOCATIONS = ["Chateaudun", "Hamburg", "Jokioinen", "Kremsmunster", "Okehampton",
+                "Piacenza", "Porto", "Sevilla", "Thiva"]
+SW_SCENARIOS = ["D1", "D2", "D3", "D4", "D5", "D6", "R1", "R2", "R3", "R4"]
+FACT_SCENARIOS = ["Chateaudun", "D1", "D2", "D3", "D4", "D5", "D6"]
+CLIMATE_YEARS = list(range(1907, 1927))
+
+ANNUAL_PICTURE_TYPES = {"cereal", "maize", "oilseed", "beet", "potato", "legume", "leafy",
+                        "root", "bulb", "fruitveg", "sunflower", "cotton", "tobacco", "soybean"}
+DECIDUOUS_SW_TYPES = {"pome", "vine", "hops"}
+EVERGREEN_TYPES = {"evergreen"}
+
+
+class DataError(Exception):
+    pass
+
+
+def check(cond, message):
+    if not cond:
+        raise DataError(message)
+
+
+# ---------------------------------------------------------------------------
+# reading the fact tables
+
+def read_tsv(name):
+    path = os.path.join(FACTS, name)
+    with open(path, encoding="utf-8", newline="") as f:
+        lines = f.read().splitlines()
+    header = lines[0].split("\t")
+    rows = []
+    for line in lines[1:]:
+        if not line.strip():
+            continue
+        cells = line.split("\t")
+        cells += [""] * (len(header) - len(cells))
+        rows.append(dict(zip(header, cells)))
+    return rows
+
+
+def doy(ddmm):
+    """dd.mm -> day of a 365-day year."""
+    day, month = ddmm.split(".")
+    return MONTH_START[int(month) - 1] + int(day)
+
+
+def stage_text(day_number):
+    """Day number 1..730 of the two-year crop cycle -> dd.mm.yy."""
+    check(1 <= day_number <= 730, "day number %d outside the crop cycle" % day_number)
+    year = 1
+    d = day_number
+    if d > 365:
+        d -= 365
+        year = 2
+    month = 12
+    for m in range(12):
+        if d <= (MONTH_START[m + 1] if m < 11 else 365):
+            month = m + 1
+            break
+    return "%02d.%02d.%02d" % (d - MONTH_START[month - 1], month, year)
+
+
+def parse_codes(text):
+    codes = set()
+    for part in text.split(","):
+        if "-" in part:
+            a, b = part.split("-")
+            codes.update(range(int(a), int(b) + 1))
+        else:
+            codes.add(int(part))
+    return codes
+
+
+def stage_columns_of(codes):
+    """Stage columns that a set of possible codes lists (principal-stage test)."""
+    cols = []
+    for k in range(11):
+        if k == 0:
+            rng = range(0, 9)
+        elif k == 1:
+            rng = (9, 10)
+        elif k == 10:
+            rng = (90, 91)
+        else:
+            rng = range(10 * (k - 1), 10 * (k - 1) + 10)
+        if any(c in codes for c in rng):
+            cols.append(k)
+    return cols
+
+
+def half_up(x):
+    return int(math.floor(x + 0.5))
+
+
+class Facts:
+    def __init__(self):
+        self.locations = {(r["compartment"], r["location"]): r for r in read_tsv("locations.tsv")}
+        self.types = {r["type"]: r for r in read_tsv("phenology_types.tsv")}
+        self.crops_gw = read_tsv("crops_gw.tsv")
+        self.crops_sw = read_tsv("crops_sw.tsv")
+        self.typical_annual = {r["key"]: r for r in read_tsv("typical_annual.tsv")}
+        self.typical_perennial = {r["key"]: r for r in read_tsv("typical_perennial.tsv")}
+        self.perennial_offsets = {r["type"]: r for r in read_tsv("perennial_offsets.tsv")}
+        self.interception = read_tsv("efsa_interception.tsv")
+        self.interception_own = read_tsv("interception_own.tsv")
+        self.gw_calendar = read_tsv("focus_gw_crop_calendar.tsv")
+        self.sw_calendar = read_tsv("focus_sw_crop_calendar.tsv")
+        self.r_emergence = {r["focus_crop"]: r for r in read_tsv("focus_sw_r_emergence.tsv")}
+        self.rain_monthly = {r["location"]: r for r in read_tsv("focus_gw_rainfall.tsv")}
+        self.rain_params = read_tsv("rain_generator.tsv")
+        self.daily_chateaudun = read_tsv("focus_gw_daily_rainfall_chateaudun.tsv")
+
+    def offset(self, location):
+        for (comp, name), row in self.locations.items():
+            if name == location:
+                return int(row["climate_offset_days"])
+        raise DataError("no climate offset for %s" % location)
+
+    def sources(self, compartment, location):
+        text = self.locations[(compartment, location)]["sources"]
+        return [] if text == "-" else text.split(",")
+
+
+# ---------------------------------------------------------------------------
+# anchor records: emergence, spring restart, max LAI and harvest of one crop cycle
+
+class Record:
+    def __init__(self, origin, e, s, m, h, winter):
+        self.origin = origin  # text saying where the dates come from
+        self.e, self.s, self.m, self.h = e, s, m, h  # day numbers of the crop cycle
+        self.winter = winter
+
+    def shifted(self, days, origin):
+        if self.winter:
+            # a later spring goes with an earlier autumn emergence
+            return Record(origin, self.e - days, self.s + days, self.m + days,
+                          self.h + days, True)
+        return Record(origin, self.e + days, None if self.s is None else self.s + days,
+                      None if self.m is None else self.m + days, self.h + days, False)
+
+
+def cycle_record(origin, e, s, m, h, winter):
+    """Build a record from days of the year, placing later dates in cycle year 2."""
+    e = doy(e)
+    s = doy(s) if s else None
+    m = doy(m) if m else None
+    h = doy(h)
+    if s is not None and s < e:
+        s += 365
+    if m is not None and m < e:
+        m += 365
+    if h < e:
+        h += 365
+    return Record(origin, e, s, m, h, winter)
+
+
+def fact_records(facts):
+    """(location, key, planting) -> Record, for the locations with dated facts."""
+    recs = {}
+    gw_key = {r["crop"]: r["source_key"] for r in facts.crops_gw}
+    for r in facts.gw_calendar:
+        if r["location"] != "Chateaudun" or r["status"] != "found":
+            continue
+        key = gw_key[r["focus_crop"]]
+        recs[("Chateaudun", key, 1)] = cycle_record(
+            "facts (Chateaudun)", r["emergence_date"], r["spring_lai_start_date"],
+            r["max_lai_date"], r["harvest_date"], r["winter_crop"] == "yes")
+    for r in facts.sw_calendar:
+        if r["status"] != "found":
+            continue
+        planting = 2 if r["planting"] == "2nd" else 1
+        recs[(r["scenario"], r["swash_crop_name"], planting)] = cycle_record(
+            "facts (%s)" % r["scenario"], r["emergence_date"], r["spring_lai_start_date"],
+            r["max_lai_date"], r["harvest_date"], r["winter_crop"] == "yes")
+    return recs
+
+
+def r_emergence_fact(facts, key, scenario):
+    """Emergence day of a runoff scenario from focus_sw_r_emergence.tsv, or None."""
+    name = {"Vegetables, leafy": "Vegetables, leafy (1st planting)",
+            "Vines": "Vines (early applications)"}.get(key, key)
+    row = facts.r_emergence.get(name)
+    if row is None:
+        return None
+    cell = row.get(scenario + "_emergence_doy", "")
+    if cell in ("", "0"):
+        return None
+    return int(cell)
+
+
+# ---------------------------------------------------------------------------
+# stage dates of one crop at one location
+
+class Estimate:
+    def __init__(self, columns, winter, method, source, shift):
+        self.columns = columns  # 11 day numbers or None
+        self.winter = winter
+        self.method = method
+        self.source = source
+        self.shift = shift
+
+
+def annual_columns(rec, ptype, present):
+    t = ptype
+    sow = int(t["sowing_offset_days"])
+    off10 = int(t["bbch10_offset_days"])
+    max_col = COL_OF_CODE[int(t["max_lai_column"])]
+    anchors = {0: rec.e - sow, 1: rec.e, 2: rec.e + off10, max_col: rec.m, 10: rec.h}
+    if rec.winter:
+        if 3 in present:
+            anchors[3] = rec.e + 14
+        if 4 in present:
+            anchors[4] = rec.s
+    return fill_between(anchors, present)
+
+
+def fill_between(anchors, present):
+    cols = [None] * 11
+    anchored = sorted(k for k in anchors if k in present)
+    for k in anchored:
+        cols[k] = anchors[k]
+    for a, b in zip(anchored, anchored[1:]):
+        inner = [k for k in present if a < k < b]
+        for i, k in enumerate(inner, start=1):
+            cols[k] = half_up(anchors[a] + (anchors[b] - anchors[a]) * i / (len(inner) + 1))
+    check(not [k for k in present if k < anchored[0] or k > anchored[-1]],
+          "stage column outside the anchored range")
+    return cols
+
+
+def perennial_offset_columns(rec, offsets):
+    cols = [None] * 11
+    for k, code in enumerate(OPENING_CODES):
+        cell = offsets["c%02d" % code]
+        if cell == "-":
+            continue
+        base = rec.e if cell[0] == "E" else rec.h
+        value = base + (int(cell[1:]) if len(cell) > 1 else 0)
+        cols[k] = value
+    if cols[0] is not None:
+        cols[0] = max(1, cols[0])  # dormancy date stays in the first cycle year
+    return cols
+
+
+def typical_perennial_columns(row, shift):
+    cols = [None] * 11
+    for k, code in enumerate(OPENING_CODES):
+        cell = row["c%02d" % code]
+        if cell != "-":
+            cols[k] = doy(cell) + shift
+    return cols
+
+
+class Estimator:
+    def __init__(self, facts):
+        self.facts = facts
+        self.records = fact_records(facts)
+        self.spring_points = {}  # key -> spring day number at Kremsmunster (for R1)
+
+    def resolve(self, compartment, location, key, planting):
+        """Anchor record (or typical table row) and how it was obtained."""
+        f = self.facts
+        own = self.records.get((location, key, planting))
+        if own is not None:
+            return ("facts", own, location, 0)
+        if key in f.typical_perennial:
+            row = f.typical_perennial[key]
+            shift = f.offset(location) - f.offset(row["reference_location"])
+            return ("typical", row, row["reference_location"], shift)
+        if compartment == "SW" and planting == 1:
+            fact_e = r_emergence_fact(f, key, location)
+            if fact_e is not None:
+                best = None
+                for src in FACT_SCENARIOS:
+                    for p in (1, 2):
+                        rec = self.records.get((src, key, p))
+                        if rec is None:
+                            continue
+                        cand = (abs(rec.e - fact_e), FACT_SCENARIOS.index(src), p, src, rec)
+                        if best is None or cand[:3] < best[:3]:
+                            best = cand
+                check(best is not None, "no source record for %s" % key)
+                _, _, p, src, rec = best
+                shift = fact_e - rec.e
+                name = src if p == 1 else src + " (2nd)"
+                moved = Record("", rec.e + shift, None if rec.s is None else rec.s + shift,
+                               None if rec.m is None else rec.m + shift, rec.h + shift,
+                               rec.winter)
+                return ("r-emergence", moved, name, shift)
+        for src in f.sources(compartment, location):
+            rec = self.records.get((src, key, planting))
+            if rec is not None:
+                shift = f.offset(location) - f.offset(src)
+                return ("neighbour", rec.shifted(shift, ""), src, shift)
+        if key in f.typical_annual and planting == 1:
+            row = f.typical_annual[key]
+            rec = cycle_record("", row["emergence"], "", row["max_lai"], row["harvest"], False)
+            shift = f.offset(location) - f.offset(row["reference_location"])
+            return ("typical", rec.shifted(shift, ""), row["reference_location"], shift)
+        raise DataError("no way to date %s at %s" % (key, location))
+
+    def estimate(self, compartment, location, key, planting, ptype_name, codes):
+        f = self.facts
+        ptype = f.types[ptype_name]
+        present = stage_columns_of(codes)
+        method, rec, source, shift = self.resolve(compartment, location, key, planting)
+        if method == "typical" and isinstance(rec, dict):
+            cols = typical_perennial_columns(rec, shift)
+            winter = False
+        elif ptype["kind"] == "perennial":
+            cols = perennial_offset_columns(rec, f.perennial_offsets[ptype_name])
+            winter = False
+        else:
+            if compartment == "SW" and location == "R1" and rec.winter and key in self.spring_points:
+                rec.s = self.spring_points[key]
+                method += "+spring point of Kremsmunster"
+            cols = annual_columns(rec, ptype, present)
+            winter = rec.winter
+        cols = [c if k in present else None for k, c in enumerate(cols)]
+        return Estimate(cols, winter, method, source, shift)
+
+
+# ---------------------------------------------------------------------------
+# the crops of each compartment
+
+class Crop:
+    def __init__(self, name, key, planting, ptype, family, number=None):
+        self.name = name
+        self.key = key
+        self.planting = planting
+        self.ptype = ptype
+        self.family = family
+        self.number = number
+        self.codes = set()
+        self.grown = {}       # location -> bool
+        self.estimates = {}   # location -> Estimate
+        self.interception = [0.0] * 100
+
+
+def possible_codes(facts, ptype_name):
+    codes = parse_codes(facts.types[ptype_name]["possible_codes"])
+    codes.add(90)  # every crop is harvested: the harvest column is always dated
+    # the opening code of every listed stage column is possible too
+    for k in stage_columns_of(codes):
+        codes.add(OPENING_CODES[k])
+    return codes
+
+
+def gw_crops(facts):
+    crops = []
+    status = {}
+    for r in facts.gw_calendar:
+        if r["location"] == "Chateaudun":
+            status[r["focus_crop"]] = r["status"]
+    # the order of the FOCUS groundwater crop list (focus_gw_crop_calendar.tsv)
+    order = []
+    for r in facts.gw_calendar:
+        if r["location"] == "Chateaudun":
+            order.append(r["focus_crop"])
+    table = {r["crop"]: r for r in facts.crops_gw}
+    check(sorted(order) == sorted(table), "crops_gw.tsv does not list the FOCUS groundwater crops")
+    for name in order:
+        r = table[name]
+        c = Crop(name, r["source_key"], 1, r["phenology_type"], int(r["picture_family"]))
+        c.codes = possible_codes(facts, c.ptype)
+        c.grown["Chateaudun"] = status[name] in ("found", "found_no_calendar")
+        for loc in GW_LOCATIONS[1:]:
+            code = facts.locations[("GW", loc)]["code"]
+            c.grown[loc] = r[code] == "x"
+        c.row = r
+        crops.append(c)
+    return crops
+
+
+def sw_crops(facts):
+    listed = set()
+    for r in facts.sw_calendar:
+        planting = 2 if r["planting"] == "2nd" else 1
+        listed.add((r["scenario"], r["swash_crop_name"], planting))
+    crops = []
+    for r in facts.crops_sw:
+        c = Crop(r["crop"], r["swash_crop_name"], int(r["planting"]), r["phenology_type"],
+                 int(r["picture_family"]), int(r["crop_number"]))
+        c.codes = possible_codes(facts, c.ptype)
+        for sc in SW_SCENARIOS:
+            c.grown[sc] = (sc, c.key, c.planting) in listed
+        c.row = r
+        crops.append(c)
+    names = {(k, p) for (_, k, p) in listed}
+    check(names == {(c.key, c.planting) for c in crops},
+          "crops_sw.tsv does not list the surface-water crops and plantings")
+    return crops
+
+
+# ---------------------------------------------------------------------------
+# interception
+
+def gw_interception(facts, crop):
+    ds, name = crop.row["interception_dataset"], crop.row["interception_crop"]
+    values = [None] * 100
+    if ds == "TILLORA_GW_OWN":
+        rows = [(int(r["bbch_from"]), int(r["bbch_to"]), float(r["interception_percent"]))
+                for r in facts.interception_own if r["crop"] == name]
+    else:
+        rows = [(int(r["bbch_from"]), int(r["bbch_to"]), float(r["interception_percent"]))
+                for r in facts.interception if r["dataset"] == ds and r["crop"] == name]
+    check(rows, "no interception values for %s" % crop.name)
+    for a, b, v in rows:
+        for code in range(a, b + 1):
+            values[code] = v
+    check(None not in values, "interception of %s does not cover 0..99" % crop.name)
+    for code in range(90, 100):
+        values[code] = 0.0
+    return values
+
+
+def sw_interception(facts, crop):
+    name = crop.row["step12_crop"]
+    cls = {r["stage_label"]: float(r["interception_percent"])
+           for r in facts.interception if r["dataset"] == "FOCUS_SW_Step12" and r["crop"] == name}
+    check(len(cls) == 4, "no cover classes for %s" % name)
+    if crop.ptype in EVERGREEN_TYPES:
+        return [cls["full canopy"]] * 100
+    if crop.ptype in DECIDUOUS_SW_TYPES:
+        ranges = [(9, 19, "minimal crop cover"), (20, 59, "average crop cover"),
+                  (60, 89, "full canopy")]
+    else:
+        ranges = [(9, 19, "minimal crop cover"), (20, 39, "average crop cover"),
+                  (40, 89, "full canopy")]
+    values = [0.0] * 100
+    for a, b, label in ranges:
+        for code in range(a, b + 1):
+            values[code] = cls[label]
+    return values
+
+
+def number_text(v):
+    if v == int(v):
+        return "%d" % int(v)
+    return repr(float(v))
+
+
+# ---------------------------------------------------------------------------
+# pictures
+
+def picture_number(crop, code):
+    if code not in crop.codes:
+        return None
+    t = crop.ptype
+    if t in ANNUAL_PICTURE_TYPES:
+        if code == 0:
+            return 201  # seed in the soil
+        if code >= 97:
+            return 202  # stubble after harvest
+    if t == "pome" and crop.family == 13:
+        if code <= 3 or code == 97:
+            return 203  # bare deciduous tree
+        if code == 65:
+            return 205  # tree in full blossom
+        if code == 99:
+            return 206  # fruit close-up
+    if t == "vine" and (code <= 3 or code == 97):
+        return 204  # pruned vine in winter
+    if t == "grass" and code == 99:
+        return 207  # mown grass
+    return 10 * crop.family + code // 10
+
+
+# ---------------------------------------------------------------------------
+# writing
+
+class Output:
+    def __init__(self):
+        self.files = {}  # relative path -> text
+
+    def put(self, rel, lines):
+        text = "".join(line + CRLF for line in lines)
+        text.encode("ascii")
+        self.files[rel] = text
+
+
+def after_first_tab(line):
+    return len(line.split("\t", 1)[1]) if "\t" in line else 0
+
+
+def stage_table_lines(caption, crops, location):
+    lines = [caption + "\t" + "".join(n + "\t" for n in STAGE_NAMES),
+             "BBCH code\t" + "".join("%02d\t" % c for c in OPENING_CODES),
+             "%d\t" % len(crops)]
+    for c in crops:
+        est = c.estimates.get(location)
+        fields = []
+        for k in range(11):
+            day = est.columns[k] if est is not None else None
+            fields.append(NOT_DEF if day is None else stage_text(day))
+        flag = 1 if (est is not None and est.winter) else 0
+        lines.append(c.name + "\t" + "".join(x + "\t" for x in fields) + "%d\t" % flag)
+    for line in lines:
+        check(after_first_tab(line) <= STAGE_CAP, "stage-date line too long: %r" % line[:40])
+    return lines
+
+
+def interception_lines(compartment, crops):
+    n = len(crops)
+    if compartment == "GW":
+        lead = lambda c: ["1", c.name]
+        head = "GW_Auswahl\tCrop\t"
+    else:
+        lead = lambda c: [str(c.number), str(c.planting), c.name]
+        head = "Crop_no\tPlanting_no\tCrop\t"
+    codes = "".join("%d\t" % i for i in range(100))
+    lines = ["%d" % n,
+             "Crop interception (%) at BBCH codes 0..99",
+             head + codes]
+    for c in crops:
+        lines.append("".join(x + "\t" for x in lead(c))
+                     + "".join(number_text(v) + "\t" for v in c.interception))
+    lines.append("Possible BBCH codes (1 = the code exists for the crop)\t" + codes)
+    for c in crops:
+        lines.append("".join(x + "\t" for x in lead(c))
+                     + "".join(("1" if i in c.codes else "0") + "\t" for i in range(100)))
+    for line in lines[3:]:
+        check(after_first_tab(line) <= INTERCEPTION_CAP,
+              "interception row too long (%d): %r" % (after_first_tab(line), line[:40]))
+    return lines
+
+
+def picture_lines(crops):
+    lines = ["Picture numbers: one row per BBCH code 00..99, one column per crop in table order"]
+    for code in range(100):
+        fields = []
+        for c in crops:
+            p = picture_number(c, code)
+            fields.append("" if p is None else str(p))
+        line = "%02d\t" % code + "".join(x + "\t" for x in fields) + "e"
+        check(after_first_tab(line) <= STAGE_CAP, "picture row too long")
+        lines.append(line)
+    return lines
+
+
+# ---------------------------------------------------------------------------
+# climate
+
+class SplitMix64:
+    MASK = (1 << 64) - 1
+
+    def __init__(self, seed):
+        self.state = seed & self.MASK
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & self.MASK
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & self.MASK
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & self.MASK
+        return z ^ (z >> 31)
+
+    def uniform(self):
+        """Uniform in (0, 1), never 0 or 1."""
+        return ((self.next() >> 11) + 0.5) / 9007199254740992.0
+
+    def normal(self):
+        u1, u2 = self.uniform(), self.uniform()
+        return math.sqrt(-2.0 * math.log(u1)) * math.cos(2.0 * math.pi * u2)
+
+    def gamma(self, shape):
+        """Marsaglia-Tsang; shapes below 1 through the boost U**(1/shape)."""
+        if shape < 1.0:
+            return self.gamma(shape + 1.0) * self.uniform() ** (1.0 / shape)
+        d = shape - 1.0 / 3.0
+        c = 1.0 / math.sqrt(9.0 * d)
+        while True:
+            x = self.normal()
+            v = 1.0 + c * x
+            if v <= 0.0:
+                continue
+            v = v * v * v
+            u = self.uniform()
+            if math.log(u) < 0.5 * x * x + d - d * v + d * math.log(v):
+                return d * v
+
+
+def is_leap(year):
+    return year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
+
+
+def calendar_days(year):
+    lengths = [31, 29 if is_leap(year) else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    days = []
+    for m, n in enumerate(lengths, start=1):
+        for d in range(1, n + 1):
+            days.append((d, m))
+    return days
+
+
+MONTH_KEYS = ["jan_mm", "feb_mm", "mar_mm", "apr_mm", "may_mm", "jun_mm", "jul_mm",
+              "aug_mm", "sep_mm", "oct_mm", "nov_mm", "dec_mm"]
+NONLEAP_LENGTHS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+
+
+def generated_rain(facts, p):
+    """Twenty years of daily rain in tenths of mm: {year: [tenths per day]}."""
+    shape_row = facts.rain_monthly[p["monthly_shape_from"]]
+    monthly = [float(shape_row[k]) for k in MONTH_KEYS]
+    total = sum(monthly)
+    annual = float(p["annual_mm"])
+    target = [m / total * annual for m in monthly]
+    amount0 = float(p["wet_day_mean_mm"])
+    p11 = float(p["p_wet_after_wet"])
+    k = float(p["gamma_shape"])
+    params = []
+    for m in range(12):
+        mean_daily = target[m] / NONLEAP_LENGTHS[m]
+        amount = amount0
+        frac = mean_daily / amount
+        if frac > 0.75:
+            frac = 0.75
+            amount = mean_daily / frac
+        p01 = frac * (1.0 - p11) / (1.0 - frac)
+        params.append((p01, amount))
+    rng = SplitMix64(int(p["seed"]))
+    wet = False
+    raw = {}
+    for year in CLIMATE_YEARS:
+        days = []
+        for (_, month) in calendar_days(year):
+            p01, amount = params[month - 1]
+            wet = rng.uniform() < (p11 if wet else p01)
+            days.append(rng.gamma(k) * amount / k if wet else 0.0)
+        raw[year] = days
+    raw_total = sum(sum(v) for v in raw.values())
+    factor = annual * len(CLIMATE_YEARS) / raw_total
+    return {y: [int(math.floor(v * factor * 10.0 + 0.5)) for v in days] for y, days in raw.items()}
+
+
+def chateaudun_rain(facts):
+    out = {y: [] for y in CLIMATE_YEARS}
+    for r in facts.daily_chateaudun:
+        y = int(r["year"])
+        if y in out:
+            out[y].append(int(round(float(r["rain_mm"]) * 10)))
+    for y in CLIMATE_YEARS:
+        check(len(out[y]) == len(calendar_days(y)), "Chateaudun %d has %d days" % (y, len(out[y])))
+    return out
+
+
+def climate_lines(location, year, tenths):
+    lines = ["%-9s%9s  %s %d" % ("Date", "Rain(cm)", location, year)]
+    for (d, m), t in zip(calendar_days(year), tenths):
+        date = "%02d.%02d.%02d" % (d, m, year % 100)
+        lines.append("%-9s%9.3f" % (date, t / 100.0))
+    check(len(lines) - 1 <= MAX_CLIMATE_DAYS, "too many day lines")
+    return lines
+
+
+# ---------------------------------------------------------------------------
+# batch input: (compartment, location position, crop position, code, rate)
+
+# The two requests for crops that their location does not grow are listed here.
+BATCH_NOT_GROWN = {("1", "3", "14"), ("2", "1", "8")}
+
+BATCH_REQUESTS = [
+    ("1", "1", "5", "35", "200"),       # winter cereals, Chateaudun
+    ("1", "2", "5", "25", "1.5"),       # winter cereals, Hamburg, between 20 and 30 (winter pause)
+    ("1", "2", "5", "65", "1"),         # winter cereals, Hamburg, flowering
+    ("1", "2", "8", "35", "200"),       # bushberries, Hamburg
+    ("1", "3", "20", "12", "0.25"),     # spring cereals, Jokioinen
+    ("1", "3", "14", "35", "100"),      # maize at Jokioinen: not grown there
+    ("1", "4", "16", "55.5", "2"),      # winter oilseed rape, Kremsmunster, fractional code
+    ("1", "4", "25", "68", "500"),      # vines, Kremsmunster
+    ("1", "5", "3", "0", "750"),        # potatoes, Okehampton, sowing
+    ("1", "5", "2", "95", "10"),        # grass, Okehampton, after the cut
+    ("1", "6", "19", "61", "80"),       # soybeans, Piacenza
+    ("1", "6", "23", "44", "1.25"),     # tobacco, Piacenza, code outside the crop's codes
+    ("1", "7", "11", "70", "300"),      # citrus, Porto
+    ("1", "7", "24", "5", "150"),       # tomatoes, Porto, code before emergence
+    ("1", "8", "12", "89.9", "1000"),   # cotton, Sevilla, fractional near harvest
+    ("1", "8", "4", "25", "60"),        # sugar beets, Sevilla, code the beet does not have
+    ("1", "9", "6", "51", "250"),       # field beans, Thiva
+    ("1", "9", "17", "99", "20"),       # onions, Thiva, last code
+    ("1", "1", "9", "41", "0"),         # cabbage, Chateaudun, zero rate
+    ("2", "1", "1", "30", "200"),       # spring cereals, D1
+    ("2", "2", "5", "25", "1.5"),       # winter field beans, D2
+    ("2", "3", "25", "45", "100"),      # leafy vegetables (2nd), D3
+    ("2", "4", "12", "60", "2.5"),      # winter oilseed rape, D4
+    ("2", "5", "19", "65.5", "400"),    # sunflowers, D5
+    ("2", "6", "22", "42", "50"),       # bulb vegetables (2nd), D6, winter-grown
+    ("2", "6", "13", "95", "1000"),     # olives, D6, after harvest
+    ("2", "7", "8", "35", "200"),       # hops, R1
+    ("2", "7", "2", "29", "1.5"),       # winter cereals, R1, spring point of Kremsmunster
+    ("2", "8", "24", "15", "75"),       # leafy vegetables, R2, emergence from the facts
+    ("2", "9", "20", "120", "3"),       # tobacco, R3, code above every code
+    ("2", "10", "3", "65", "600"),      # citrus, R4
+    ("2", "10", "1", "31", "100"),      # spring cereals, R4
+    ("2", "1", "8", "35", "200"),       # hops at D1: not grown there
+]
+
+
+def batch_lines():
+    lines = ["Compartment\tLocation\tCrop\tBBCH\tRate"]
+    for req in BATCH_REQUESTS:
+        lines.append("\t".join(req))
+    return lines
+
+
+# ---------------------------------------------------------------------------
+# checks of the generated tables
+
+def check_crop_dates(compartment, crops, locations):
+    for c in crops:
+        listed = stage_columns_of(c.codes)
+        for loc in locations:
+            est = c.estimates.get(loc)
+            if not c.grown[loc]:
+                check(est is None, "%s is dated at %s where it is not grown" % (c.name, loc))
+                continue
+            check(est is not None, "%s grown at %s but not dated" % (c.name, loc))
+            days = [(k, d) for k, d in enumerate(est.columns) if d is not None]
+            for (k1, d1), (k2, d2) in zip(days, days[1:]):
+                check(d1 < d2, "%s at %s: column %d (%d) not before column %d (%d)"
+                      % (c.name, loc, k1, d1, k2, d2))
+            for k, d in days:
+                check(1 <= d <= 730, "%s at %s: day %d outside 1..730" % (c.name, loc, d))
+                check(k in listed, "%s at %s: dated column %d is not listed" % (c.name, loc, k))
+                check(OPENING_CODES[k] in c.codes,
+                      "%s: opening code %d of a dated column is not possible"
+                      % (c.name, OPENING_CODES[k]))
+            dated = [k for k, _ in days]
+            check(len(dated) >= 2, "%s at %s has fewer than two dated stages" % (c.name, loc))
+            for k in (0, 1, 2, 10):
+                check(k in dated, "%s at %s: column %d undated" % (c.name, loc, k))
+            check(any(code in c.codes for code in (90, 91)),
+                  "%s: harvest dated but 90/91 not possible" % c.name)
+            if est.winter:
+                check(est.columns[10] > 365, "%s at %s: winter crop harvested in year 1"
+                      % (c.name, loc))
+        check(any(c.grown[loc] for loc in locations), "%s is grown nowhere" % c.name)
+
+
+def check_interception(compartment, crops):
+    for c in crops:
+        for code, v in enumerate(c.interception):
+            check(0 <= v <= 100, "%s: interception %r at %d" % (c.name, v, code))
+            evergreen_sw = compartment == "SW" and c.ptype in EVERGREEN_TYPES
+            if code > 89 and not evergreen_sw:
+                check(v == 0, "%s: interception at %d not 0" % (c.name, code))
+            if compartment == "SW" and code < 9 and not evergreen_sw:
+                check(v == 0, "%s: interception at %d not 0" % (c.name, code))
+
+
+def check_text_rules(out):
+    for rel, text in out.files.items():
+        check(text.endswith(CRLF), "%s does not end with CR LF" % rel)
+        check("\n" not in text.replace(CRLF, ""), "%s has a bare line feed" % rel)
+        check("\r" not in text.replace(CRLF, ""), "%s has a bare carriage return" % rel)
+        lines = text.split(CRLF)[:-1]
+        if rel.startswith("picture_"):
+            for line in lines[1:]:
+                check(line.endswith("\te"), "%s: row does not end with the field e" % rel)
+        if rel.startswith("BBCH_"):
+            n = int(lines[2].split("\t")[0])
+            check(len(lines) == n + 3, "%s: %d crop rows announced, %d present"
+                  % (rel, n, len(lines) - 3))
+            for line in lines[3:]:
+                check(line.count("\t") == 13, "%s: crop row with %d TABs" % (rel, line.count("\t")))
+                check(line.endswith("\t"), "%s: crop row without its last TAB" % rel)
+        if rel.startswith("crop_"):
+            n = int(lines[0])
+            check(len(lines) == 2 * n + 4, "%s: wrong number of lines" % rel)
+            lead = 2 if "_GW_" in rel else 3
+            for line in lines[3:n + 3] + lines[n + 4:2 * n + 4]:
+                check(line.count("\t") == lead + 100 and line.endswith("\t"),
+                      "%s: row with %d TABs" % (rel, line.count("\t")))
+                for value in line.split("\t")[lead:lead + 100]:
+                    float(value)  # never empty, always a plain number
+                    check(value.replace(".", "", 1).isdigit(), "%s: value %r" % (rel, value))
+
+
+# ---------------------------------------------------------------------------
+# README of the data folder
+
+def readme_text(facts, gw, sw, estimator, rain_stats):
+    t = []
+    w = t.append
+    w("# Default data of Tillora")
+    w("")
+    w("These tables are Tillora's own, generated by `tools/make_default_data.py` from the fact")
+    w("tables in `tools/facts/`. They are derived from public facts (the FOCUS crop calendars that")
+    w("public repositories expose, the FOCUS and EFSA interception tables, the FOCUS Chateaudun")
+    w("weather) and, where those are silent, from Tillora's own estimates described here. They")
+    w("are **not** an official FOCUS release: where a date, a crop presence or an interception")
+    w("value is marked as estimated, it is ours. Regenerate with")
+    w("`python3 tools/make_default_data.py`; `python3 tools/check_default_data.py` verifies that")
+    w("this folder equals a fresh generation byte for byte.")
+    w("")
+    w("All tables are ASCII text with CR LF line ends. In the TAB-separated tables every field is")
+    w("followed by one TAB, except the count alone on line 1 of the interception tables and the")
+    w("closing \"e\" of the picture rows.")
+    w("")
+    w("## Facts used (`tools/facts/`)")
+    w("")
+    w("| file | origin |")
+    w("| --- | --- |")
+    w("| `focus_gw_crop_calendar.tsv` | public: FOCUS groundwater crop list; Chateaudun emergence, spring restart, max LAI and harvest |")
+    w("| `focus_sw_crop_calendar.tsv` | public: FOCUS surface-water crop lists of D1..D6, R1..R4; dates of D1..D6 |")
+    w("| `focus_sw_r_emergence.tsv` | public: emergence days in R1..R4 for field beans, spring oilseed rape, leafy vegetables, vines |")
+    w("| `efsa_interception.tsv` | public: FOCUS (2000) groundwater interception, EFSA (2014) subset, FOCUS Step 1-2 cover classes |")
+    w("| `focus_gw_rainfall.tsv`, `focus_gw_daily_rainfall_chateaudun.tsv` | public: monthly rain of Chateaudun and Sevilla, daily FOCUS rain of Chateaudun |")
+    w("| `locations.tsv` | Tillora's own: climate offsets and source scenarios per location |")
+    w("| `crops_gw.tsv`, `crops_sw.tsv` | Tillora's own: crop type, picture family, interception source, groundwater crop presence, surface-water crop numbers |")
+    w("| `phenology_types.tsv` | Tillora's own reading of the BBCH monograph: possible codes, sowing and BBCH 10 offsets per type |")
+    w("| `perennial_offsets.tsv`, `typical_perennial.tsv`, `typical_annual.tsv` | Tillora's own typical phenology |")
+    w("| `interception_own.tsv` | Tillora's own interception of apples, bushberries, citrus and vines (groundwater) |")
+    w("| `rain_generator.tsv` | Tillora's own rain-generator settings; annual totals are the FOCUS figures |")
+    w("")
+    w("## Files")
+    w("")
+    w("| file | content |")
+    w("| --- | --- |")
+    w("| `BBCH_GW_<location>.tab` (9) | stage dates of the %d FOCUS groundwater crops at one groundwater location |" % len(gw))
+    w("| `BBCH_SW_<scenario>.tab` (10) | stage dates of the %d surface-water crop rows at one scenario D1..D6, R1..R4 |" % len(sw))
+    w("| `crop_GW_Interception.Tab`, `crop_SW_Interception.Tab` | interception (%) at BBCH codes 0..99 and the possible BBCH codes of each crop |")
+    w("| `picture_GW.tab`, `picture_SW.tab` | plant picture number per BBCH code and crop |")
+    w("| `climate files/<code>_<yy>.cli` (180) | daily rain of the nine groundwater locations, years 07..26 (1907..1926) |")
+    w("| `bbch.in` | a sample batch input of %d requests |" % len(BATCH_REQUESTS))
+    w("")
+    w("## Stage-date tables")
+    w("")
+    w("Columns (opening code, name): " + ", ".join("%02d %s" % (c, n) for c, n in zip(OPENING_CODES, STAGE_NAMES)) + ".")
+    w("Dates are dd.mm.yy in a two-year crop cycle (yy 01 = the year of emergence, 02 = the")
+    w("following year; 365-day years). \"not def.\" marks a stage that the crop does not have")
+    w("(its family has no such principal stage) and every stage of a crop that the location does")
+    w("not grow. The last field is the hibernation flag: 1 for crops that emerge in autumn and")
+    w("restart growth in spring (winter cereals, winter oilseed rape, the winter field beans of D2")
+    w("and the winter-grown bulb vegetables (2nd) of D6), else 0.")
+    w("")
+    w("Crop order: groundwater = the order of the FOCUS groundwater crop list in")
+    w("`focus_gw_crop_calendar.tsv` (Apples, Grass and alfalfa, Potatoes, Sugar beets, Winter")
+    w("cereals, then the others alphabetically); surface water = alphabetical by the FOCUS")
+    w("surface-water crop name, a second planting directly after the first as a crop of its own")
+    w("(\"... (2nd)\").")
+    w("")
+    w("### Anchors")
+    w("")
+    w("Each crop cycle has the anchors of the FOCUS crop calendars: emergence (E), spring restart")
+    w("of winter crops (S), maximum LAI (M) and harvest (H). The columns follow from them:")
+    w("")
+    w("- 09 = E; 00 = E less the sowing offset of the family; 10 = E plus the BBCH 10 offset;")
+    w("- winter crops: 20 = E + 14 days, 30 = S (the spring point, cycle year 02);")
+    w("- 60 = M for families that flower in the crop cycle; for sugar beet and the leafy, root and")
+    w("  bulb vegetables (no flowering before harvest) M goes to 40 (development of the harvested")
+    w("  part);")
+    w("- 90 = H;")
+    w("- every other stage the family has lies evenly between the anchors around it (rounded to")
+    w("  whole days, halves up).")
+    w("")
+    w("Fruit trees, bushberries and vines do not follow this: flowering comes before full")
+    w("foliage. For pome/stone fruit and vines with dated facts, E is bud burst (the facts'")
+    w("emergence) and H the end of leaf cover (the facts' harvest); the other stages are placed at")
+    w("typical distances from them (`tools/facts/perennial_offsets.tsv`); BBCH 00 (dormant bud) is")
+    w("30 days before bud burst, but never before 1 January. Grass, bushberries, strawberries,")
+    w("hops, citrus and olives have no dated facts: their stages are typical dates of a reference")
+    w("location (`tools/facts/typical_perennial.tsv`), moved by the climate offsets below.")
+    w("Soybeans, tobacco and linseed, for which no scenario gives dates, use typical anchors of a")
+    w("reference location (`tools/facts/typical_annual.tsv`).")
+    w("")
+    w("### Per family")
+    w("")
+    w("| type | crops | sowing offset (days before E) | BBCH 10 offset (days after E) | M at column | principal stages |")
+    w("| --- | --- | --- | --- | --- | --- |")
+    users = {}
+    for c in gw + sw:
+        users.setdefault(c.ptype, [])
+        if c.key not in users[c.ptype]:
+            users[c.ptype].append(c.name if c in gw else c.key)
+    for name, r in facts.types.items():
+        cols = stage_columns_of(possible_codes(facts, name))
+        stages = sorted({0 if k <= 1 else (k - 1 if k < 10 else 9) for k in cols})
+        w("| %s | %s | %s | %s | %s | %s |" % (
+            name, "; ".join(sorted(set(users.get(name, [])))),
+            r["sowing_offset_days"] if r["kind"] == "annual" else ("30 (dormancy)" if name in facts.perennial_offsets else "typical"),
+            r["bbch10_offset_days"] if r["kind"] == "annual" or name in facts.perennial_offsets else "typical",
+            r["max_lai_column"] if r["kind"] == "annual" else "-",
+            " ".join(str(s) for s in stages)))
+    w("")
+    w("### Per location and scenario")
+    w("")
+    w("Where the facts give dates (Chateaudun for groundwater, D1..D6 for surface water) they are")
+    w("used as they are. Elsewhere the dates come from the first scenario of the location's source")
+    w("list that grows the crop, shifted by the difference of the climate offsets (offset of the")
+    w("target less offset of the source; positive = later). The shift moves S, M and H; for a")
+    w("winter crop it moves the autumn emergence the other way (a later spring goes with an")
+    w("earlier autumn). For R1..R4, where `focus_sw_r_emergence.tsv` gives an emergence day, the")
+    w("dated cycle (of any scenario) whose emergence lies nearest is moved as a whole so that its")
+    w("emergence falls on that day. R1's winter crops take the spring point of Kremsmunster.")
+    w("")
+    w("| compartment | location | climate offset (days) | sources, in order (shift in days) |")
+    w("| --- | --- | --- | --- |")
+    for (comp, name), r in facts.locations.items():
+        srcs = facts.sources(comp, name)
+        text = ", ".join("%s (%+d)" % (s, facts.offset(name) - facts.offset(s)) for s in srcs) or "facts"
+        w("| %s | %s | %s | %s |" % (comp, name, r["climate_offset_days"], text))
+    w("")
+    w("How each grown crop was dated (method: facts; neighbour = shifted from a source;")
+    w("r-emergence = moved onto the emergence day of the facts; typical = typical dates of a")
+    w("reference location; the number is the shift in days):")
+    w("")
+    for comp, crops, locs in (("GW", gw, GW_LOCATIONS), ("SW", sw, SW_SCENARIOS)):
+        w("| %s crop | " % comp + " | ".join(locs) + " |")
+        w("| --- |" + " --- |" * len(locs))
+        for c in crops:
+            cells = []
+            for loc in locs:
+                e = c.estimates.get(loc)
+                if e is None:
+                    cells.append("-")
+                elif e.method == "facts":
+                    cells.append("facts")
+                else:
+                    cells.append("%s %s %+d" % (e.method.replace("+spring point of Kremsmunster", "+S(K)"), e.source, e.shift))
+            w("| %s | " % c.name + " | ".join(cells) + " |")
+        w("")
+    w("Crop presence: Chateaudun from the facts (a crop absent from the Chateaudun calendar is not")
+    w("grown there); D1..D6 and R1..R4 from the crop lists of `focus_sw_crop_calendar.tsv`, where")
+    w("R1..R4 grow first plantings only (no second plantings are known there). For the other")
+    w("eight groundwater locations no public crop list was found: the presence in")
+    w("`tools/facts/crops_gw.tsv` is Tillora's own choice by climate suitability.")
+    w("")
+    w("## Crop-interception and possible-stage tables")
+    w("")
+    w("Line 1 holds N, lines 2 and 3 headings, then N interception rows, one heading, N")
+    w("possible-stage rows. Groundwater rows begin with the export flag (1 for every crop, since")
+    w("every crop is grown somewhere) and the name; surface-water rows with the crop number, the")
+    w("planting number and the name. Crop numbers (surface water) are Tillora's own: the crops")
+    w("numbered 1..%d in list order, a second planting keeping the number of its crop with planting" % max(c.number for c in sw))
+    w("number 2. No crop has the number 99.")
+    w("")
+    w("Interception, groundwater: EFSA (2014) per BBCH decade for cereals, oilseed rape, beans,")
+    w("peas and tomatoes; the FOCUS (2000) groundwater table (ranges 00-09, 10-19, 20-39, 40-89,")
+    w("90-99) for cabbage, carrots, cotton, grass, linseed, maize, onions, potatoes, soybeans,")
+    w("strawberries, sugar beets, sunflower and tobacco; Tillora's own values")
+    w("(`tools/facts/interception_own.tsv`) for apples, bushberries, citrus and vines, for which")
+    w("the facts hold none. Codes 90..99 are 0.")
+    w("")
+    w("Interception, surface water: the FOCUS Step 1-2 cover classes mapped to BBCH codes:")
+    w("annual crops and grass 09-19 minimal, 20-39 average, 40-89 full crop cover; pome/stone")
+    w("fruit, vines and hops 09-19 minimal, 20-59 average, 60-89 full; codes below 9 and above 89")
+    w("are 0. Citrus and olives (evergreen) keep their canopy value at every code 0..99.")
+    w("")
+    w("Possible codes: the codes of the BBCH monograph (Meier 2001) for the family as listed per")
+    w("type in `tools/facts/phenology_types.tsv`, plus the opening code (00, 09, 10, 20 .. 90) of")
+    w("every principal stage the family has, so that each dated stage is listed and can be")
+    w("selected at its own date. Stages 5-8 of vegetables and beet, which occur only in seed")
+    w("production, are left out.")
+    w("")
+    w("## Picture tables")
+    w("")
+    w("Picture = 10 x family + principal stage (code div 10) for every possible code, empty where")
+    w("the code is not possible. Families: " + ", ".join(sorted({"%s %d" % (c.name, c.family) for c in gw})) + ".")
+    w("Linseed uses the oilseed rape pictures and bushberries those of pome and stone fruit")
+    w("(neither has a family of its own). Special pictures: 201 (seed in the soil) at code 00 and")
+    w("202 (stubble) at codes 97-99 of annual crops; 203 (bare tree) at codes 00-03 and 97, 205")
+    w("(full blossom) at 65 and 206 (fruit) at 99 of apples and pome/stone fruit; 204 (pruned vine)")
+    w("at codes 00-03 and 97 of vines; 207 (mown grass) at 99 of grass.")
+    w("")
+    w("## Climate files")
+    w("")
+    w("Line 1 is a heading; then one line per calendar day (366 in 1908, 1912, 1916, 1920 and")
+    w("1924): the date dd.mm.yy in characters 1-8, the day's rain in centimetres in characters")
+    w("10-18 (`%9.3f`). Chateaudun is the real FOCUS series (`focus_gw_daily_rainfall_chateaudun.tsv`,")
+    w("1907..1926, 29 February kept). The other eight are generated: a two-state wet/dry Markov")
+    w("chain per month and gamma-distributed amounts (own SplitMix64 generator and gamma sampler, a")
+    w("fixed seed per location, `tools/facts/rain_generator.tsv`), with the monthly shape of")
+    w("Chateaudun (Hamburg, Jokioinen, Kremsmunster, Okehampton, Piacenza) or of the Sevilla")
+    w("normals (Porto, Sevilla, Thiva), scaled so that the 20-year mean annual total matches the")
+    w("FOCUS figure. These series are synthetic, not FOCUS weather.")
+    w("")
+    w("| location | code | target (mm/yr) | 20-year mean in the files (mm/yr) | source |")
+    w("| --- | --- | --- | --- | --- |")
+    for name, code, target, mean, src in rain_stats:
+        w("| %s | %s | %s | %.1f | %s |" % (name, code, target, mean, src))
+    w("")
+    w("## bbch.in")
+    w("")
+    w("A header line and %d requests (compartment 1 = groundwater, 2 = surface water; location and" % len(BATCH_REQUESTS))
+    w("crop positions 1-based in the order of these tables; BBCH code; nominal rate). They cover")
+    w("every groundwater location, both compartments, winter and spring crops, codes inside and")
+    w("outside the crops' codes, fractional codes and rates, and two crops not grown at the")
+    w("requested location.")
+    w("")
+    return "\n".join(t) + "\n"
+
+
+# ---------------------------------------------------------------------------
+
+def build():
+    facts = Facts()
+    est = Estimator(facts)
+    gw = gw_crops(facts)
+    sw = sw_crops(facts)
+
+    for c in gw:
+        for loc in GW_LOCATIONS:
+            if c.grown[loc]:
+                c.estimates[loc] = est.estimate("GW", loc, c.key, 1, c.ptype, c.codes)
+        c.interception = gw_interception(facts, c)
+    for c in gw:
+        e = c.estimates.get("Kremsmunster")
+        if e is not None and e.winter:
+            est.spring_points[c.key] = e.columns[4]
+    for c in sw:
+        for sc in SW_SCENARIOS:
+            if c.grown[sc]:
+                c.estimates[sc] = est.estimate("SW", sc, c.key, c.planting, c.ptype, c.codes)
+        c.interception = sw_interception(facts, c)
+
+    check_crop_dates("GW", gw, GW_LOCATIONS)
+    check_crop_dates("SW", sw, SW_SCENARIOS)
+    check_interception("GW", gw)
+    check_interception("SW", sw)
+    check(len(gw) <= 101 and len(sw) <= 101, "too many crops")
+
+    out = Output()
+    for loc in GW_LOCATIONS:
+        out.put("BBCH_GW_%s.tab" % loc, stage_table_lines("Groundwater " + loc, gw, loc))
+    for sc in SW_SCENARIOS:
+        out.put("BBCH_SW_%s.tab" % sc, stage_table_lines("Surface water " + sc, sw, sc))
+    out.put("crop_GW_Interception.Tab", interception_lines("GW", gw))
+    out.put("crop_SW_Interception.Tab", interception_lines("SW", sw))
+    out.put("picture_GW.tab", picture_lines(gw))
+    out.put("picture_SW.tab", picture_lines(sw))
+
+    rain_stats = []
+    series = {"C": chateaudun_rain(facts)}
+    rain_stats.append(("Chateaudun", "C", "648", None, "FOCUS daily series"))
+    for p in facts.rain_params:
+        series[p["code"]] = generated_rain(facts, p)
+        rain_stats.append((p["location"], p["code"], p["annual_mm"], None,
+                           "generated, shape of " + p["monthly_shape_from"]))
+    stats = []
+    for name, code, target, _, src in rain_stats:
+        total = sum(sum(v) for v in series[code].values()) / 10.0
+        mean = total / len(CLIMATE_YEARS)
+        check(abs(mean - float(target)) < 1.0, "%s: mean annual rain %.1f" % (name, mean))
+        stats.append((name, code, target, mean, src))
+        for y in CLIMATE_YEARS:
+            out.put("climate files/%s_%02d.cli" % (code, y % 100),
+                    climate_lines(name, y, series[code][y]))
+    check(sorted(series) == sorted(facts.locations[("GW", l)]["code"] for l in GW_LOCATIONS),
+          "climate series do not match the locations")
+
+    lines = batch_lines()
+    for req in BATCH_REQUESTS:
+        comp, loc, crop = int(req[0]), int(req[1]), int(req[2])
+        check(comp in (1, 2), "batch compartment")
+        locs, crops = (GW_LOCATIONS, gw) if comp == 1 else (SW_SCENARIOS, sw)
+        check(1 <= loc <= len(locs) and 1 <= crop <= len(crops), "batch request %r" % (req,))
+        grown = crops[crop - 1].grown[locs[loc - 1]]
+        check(grown == (req[:3] not in BATCH_NOT_GROWN),
+              "batch request %r: crop grown = %s" % (req, grown))
+    out.put("bbch.in", lines)
+
+    check_text_rules(out)
+    readme = readme_text(facts, gw, sw, est, stats)
+    out.files["README.md"] = readme  # plain LF text for people, not read by the program
+    return out
+
+
+def write(out, folder):
+    for rel, text in sorted(out.files.items()):
+        path = os.path.join(folder, *rel.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(text.encode("ascii" if rel != "README.md" else "utf-8"))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(REPO, "data"), help="output folder")
+    args = ap.parse_args(argv)
+    try:
+        out = build()
+    except DataError as e:
+        print("make_default_data: " + str(e), file=sys.stderr)
+        return 1
+    write(out, args.out)
+    print("wrote %d files to %s" % (len(out.files), args.out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
