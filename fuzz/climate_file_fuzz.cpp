@@ -1,0 +1,37 @@
+// Whatever the bytes of a climate file, the loader builds the statistic or raises a Fault that
+// names the file and the line.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "fuzz/support/fuzz_folder.h"
+#include "tables/fault.h"
+#include "tables/loaders.h"
+
+using namespace tillora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static auto tables = std::make_unique<ScenarioTables>();
+    static const bool others = [] {
+        const char* codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
+        for (const char* code : codes)
+            for (int year = 7; year <= 26; ++year) {
+                char name[48];
+                std::snprintf(name, sizeof name, "climate files/%s_%02d.cli", code, year);
+                fuzz::put(name, "heading\r\n");
+            }
+        return true;
+    }();
+    (void)others;
+    ProcessValues pv = fuzz::process_values(0);
+    fuzz::put("climate files/H_13.cli", data, size);
+    try {
+        lade_Klimadateien(pv, *tables, [] {});
+    } catch (const Fault& f) {
+        const std::string m = f.what();
+        if (m.find("H_13.cli") == std::string::npos || m.find("line") == std::string::npos)
+            std::abort();
+    }
+    return 0;
+}
