@@ -1,0 +1,93 @@
+// Conversions between stage-date texts, display dates, day numbers and stage columns.
+#include "estimation/day_arithmetic.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "tables/fault.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+
+const std::int16_t Monatsbeginn[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+namespace {
+
+std::string quoted(std::string_view s) { return "Julian(\"" + std::string(s) + "\")"; }
+
+// A part of the text read as its leading number; a part past the end reads 0.
+double leading_number_of(std::string_view s, std::size_t from, std::size_t count) {
+    if (from >= s.size()) return 0.0;
+    return leading_number(s.substr(from, count));
+}
+
+}  // namespace
+
+std::int16_t Julian(std::string_view s) {
+    const double t = leading_number_of(s, 0, 5);
+    const double day = std::floor(t);
+    // 15.04 - 15 is a little below 0.04: rounding, not cutting, gives month 4.
+    const double month = std::nearbyint(100.0 * (t - day));
+    if (!(month >= 0.0 && month <= 12.0))
+        throw Fault(quoted(s) + ": month " + number_text(month) + " is outside 0..12");
+    double d = day + Monatsbeginn[static_cast<int>(month)];
+    const double y = leading_number_of(s, 6, 2);
+    if (y == 2.0)
+        d += 365.0;
+    else if (d > 365.0)
+        d -= 365.0;
+    if (!(d >= -32768.0 && d <= 32767.0))
+        throw Fault(quoted(s) + ": day number " + number_text(d) +
+                    " is outside the range -32768..32767");
+    return static_cast<std::int16_t>(d);
+}
+
+std::string Datum(int w) {
+    std::string year = ".01";
+    if (w > 365) {
+        w -= 365;
+        year = ".02";
+    }
+    // The first threshold that holds gives the month; December takes every remaining day.
+    int month = 12;
+    for (int m = 1; m <= 11; ++m) {
+        if (w <= Monatsbeginn[m + 1]) {
+            month = m;
+            break;
+        }
+    }
+    const int day = w - Monatsbeginn[month];
+
+    // The day with at least two digits, a minus sign in front of a negative value.
+    std::string digits = std::to_string(std::abs(static_cast<long long>(day)));
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    std::string text = (day < 0 ? "-" : "") + digits;
+
+    const char month_text[] = {'.', static_cast<char>('0' + month / 10),
+                               static_cast<char>('0' + month % 10), '\0'};
+    return text + month_text + year;
+}
+
+std::string Millenium(const std::string& s) {
+    if (s.empty()) return s;
+    const std::size_t at = s.size() >= 2 ? s.size() - 2 : 0;
+    return s.substr(0, at) + "20" + s.substr(at);
+}
+
+std::int16_t Makrostadium(int code) {
+    switch (code) {
+        case 0: return 0;
+        case 9: return 1;
+        case 10: case 20: case 30: case 40: case 50: case 60: case 70: case 80: case 90:
+            return static_cast<std::int16_t>(code / 10 + 1);
+        default: return 0;
+    }
+}
+
+std::int16_t Mikrostadium(int column) {
+    if (column == 1) return 9;
+    if (column >= 2 && column <= 10) return static_cast<std::int16_t>(10 * (column - 1));
+    return 0;
+}
+
+}  // namespace tillora
