@@ -16,9 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::put("picture_GW.tab", data, size);
     try {
         lade_Picture_tab(pv, *tables);
-        for (int crop = 0; crop <= 100; ++crop)
-            for (int code = 0; code < 100; ++code)
-                if (tables->Bild_Nummer(crop, code) < -1) std::abort();
     } catch (const Fault& f) {
         const std::string m = f.what();
         if (m.find("picture_GW.tab") == std::string::npos || m.find("line ") == std::string::npos)

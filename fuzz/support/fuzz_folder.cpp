@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace tillora::fuzz {
 
 const std::string& folder() {
-    static const std::string path = [] {
+    // Leaked on purpose: the exit handler below still needs it after static destruction.
+    static const std::string& path = *new std::string([] {
         std::string base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
         std::string p = base + "/tillora-fuzz-" + std::to_string(::getpid());
         fs::create_directories(p);
@@ -20,7 +21,7 @@ const std::string& folder() {
             fs::remove_all(folder(), ec);
         });
         return p;
-    }();
+    }());
     return path;
 }
 
