@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-size tables with inclusive bounds 0..N-1 per index, as the window's arrays have them.
 // An index past a bound is a fault that names the table and the index.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>

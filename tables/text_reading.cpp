@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tables/fault.h"
+#include "tables/file_names.h"
 
 namespace tillora {
 
@@ -55,6 +56,14 @@ std::string LineReader::read_line() {
     return line;
 }
 
+LineReader open_lines(const std::string& folder, const std::string& relative) {
+    std::string path = require_file(folder, relative);
+    std::string name = path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0
+                           ? path.substr(folder.size() + 1)
+                           : path;
+    return LineReader(std::move(name), read_file(path));
+}
+
 std::string place(const std::string& file, int line, int field) {
     return file + ", line " + std::to_string(line) + ", field " + std::to_string(field) + ": ";
 }
@@ -63,7 +72,7 @@ std::string place(const std::string& file, int line) {
     return file + ", line " + std::to_string(line) + ": ";
 }
 
-static std::string shown(const std::string& s) {
+std::string found_text(std::string_view s) {
     constexpr std::size_t kMax = 60;
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
@@ -81,16 +90,16 @@ static std::string shown(const std::string& s) {
 
 std::string FieldReader::take() const {
     std::size_t tab = rest_.find('\t');
-    if (tab == std::string::npos) fault("no TAB closes the field; found " + shown(rest_));
+    if (tab == std::string::npos) fault("no TAB closes the field; found " + found_text(rest_));
     return trim_blanks(std::string_view(rest_).substr(0, tab));
 }
 
 void FieldReader::advance() {
     std::size_t tab = rest_.find('\t');
+    ++field_;
     if (tab == std::string::npos) return;
     rest_.erase(0, tab + 1);
     if (rest_.size() > cap_) rest_.resize(cap_);
-    ++field_;
 }
 
 void FieldReader::fault(const std::string& what) const {

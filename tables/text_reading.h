@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "tables/fault.h"
 
 namespace tillora {
 
@@ -46,7 +49,8 @@ public:
     void advance();
     const std::string& rest() const { return rest_; }
     bool rest_has_tab() const { return rest_.find('\t') != std::string::npos; }
-    // The number of advances so far: the number of the field that take() gives.
+    // The number of advances so far (also those over a rest without a TAB): the number of the
+    // field that take() gives, as the loaders count the fields of a line.
     int field() const { return field_; }
 
     // A fault at this line and field, naming what was found.
@@ -58,6 +62,26 @@ private:
     std::size_t cap_;
     int field_ = 0;
 };
+
+// Runs `body` for the line of `f`; an UnplacedFault from it (an index past a table's bound, a
+// number out of range) comes back as a Fault with the file, line and field of `f` in front.
+template <typename Body>
+void placed(const FieldReader& f, Body&& body) {
+    try {
+        body();
+    } catch (const UnplacedFault& e) {
+        f.fault(e.what());
+    }
+}
+
+// The lines of `relative` below `folder`, the name matched without regard to letter case; the
+// reader names the file by its path below `folder` as found ("BBCH_GW_Hamburg.tab",
+// "climate files/C_07.cli"). A missing file is a Fault naming the path.
+LineReader open_lines(const std::string& folder, const std::string& relative);
+
+// A text as a fault message shows what was found: in double quotes, a TAB as \t, other control
+// characters as \xNN, cut after 60 characters.
+std::string found_text(std::string_view s);
 
 // "file, line N, field K: " in front of a message.
 std::string place(const std::string& file, int line, int field);

@@ -1,0 +1,291 @@
+// The reading rules the table loaders share: lines, fields and the cut of the rest, the number
+// readings, file names matched without regard to letter case, and index-checked tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/test_support.h"
+#include "tables/bounded_table.h"
+#include "tables/fault.h"
+#include "tables/file_names.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+namespace {
+
+using test::TempFolder;
+using test::write_file;
+
+// The message of the Fault that `fn` throws; a test failure when it throws none.
+template <typename Fn>
+std::string fault_message(Fn&& fn) {
+    try {
+        fn();
+    } catch (const Fault& f) {
+        return f.what();
+    }
+    ADD_FAILURE() << "no fault";
+    return "";
+}
+
+TEST(LeadingNumber, ReadsTheNumberAtTheStartPassingOverBlanksTabsAndLineFeeds) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"", 0},          {"abc", 0},        {"x12", 0},      {"12", 12},        {"1\t", 1},
+        {"1 2", 12},      {" \t\n7", 7},     {"3\t4\t", 34},  {"-3.5x", -3.5},   {"- 2", -2},
+        {"+4", 4},        {".5", 0.5},       {"5.", 5},       {"1 . 5", 1.5},    {"1,5", 1},
+        {"7,5", 7},       {"12abc", 12},     {"09", 9},       {"2.5.3", 2.5},    {"-", 0},
+        {".", 0},         {"1e2", 100},      {"1E-1", 0.1},   {"1e", 1},         {"e5", 0},
+        {"05.04.01", 5.04},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("text: [") + r.text + "]");
+        EXPECT_DOUBLE_EQ(leading_number(r.text), r.value);
+    }
+}
+
+TEST(WholeNumbers, RoundAHalfToTheEvenNeighbour) {
+    struct Row {
+        double in;
+        int out;
+    };
+    const Row int16_rows[] = {{2.5, 2},    {3.5, 4},         {-2.5, -2},       {-3.5, -4},
+                              {0.5, 0},    {1.5, 2},         {2.4999, 2},      {2.5001, 3},
+                              {-0.4, 0},   {32767.4, 32767}, {-32768.5, -32768}};
+    for (const Row& r : int16_rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(to_int16(r.in), r.out);
+    }
+    const Row uint8_rows[] = {{254.5, 254}, {255.4, 255}, {-0.5, 0}, {0.5, 0}, {1.5, 2}};
+    for (const Row& r : uint8_rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(to_uint8(r.in), r.out);
+    }
+}
+
+TEST(WholeNumbers, OutsideTheElementsRangeIsAnUnplacedFaultNamingTheValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {32767.5, -32768.6, 40000.0, 1e300, nan})
+        EXPECT_THROW(to_int16(v), UnplacedFault) << v;
+    for (double v : {255.5, 256.0, -0.6, -1.0, nan}) EXPECT_THROW(to_uint8(v), UnplacedFault) << v;
+    EXPECT_EQ(fault_message([] { to_int16(32767.5); }),
+              "32767.5 is outside the range -32768..32767");
+    EXPECT_EQ(fault_message([] { to_uint8(256); }), "256 is outside the range 0..255");
+}
+
+TEST(WholeNumberText, TheWholeTextMustBeANumber) {
+    struct Row {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Row rows[] = {
+        {"72.5", true, 72.5}, {"1", true, 1},     {"-3", true, -3},   {"+0.25", true, 0.25},
+        {".5", true, 0.5},    {"5.", true, 5},    {"1e2", true, 100}, {"2E-1", true, 0.2},
+        {"", false, 0},       {"7,5", false, 0},  {"abc", false, 0},  {".", false, 0},
+        {"1.2.3", false, 0},  {"1 ", false, 0},   {" 1", false, 0},   {"1e", false, 0},
+        {"12x", false, 0},    {"1e999", false, 0}, {"-", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("text: [") + r.text + "]");
+        std::optional<double> v = whole_number_text(r.text);
+        ASSERT_EQ(v.has_value(), r.ok);
+        if (r.ok) {
+            EXPECT_DOUBLE_EQ(*v, r.value);
+        }
+    }
+}
+
+TEST(NumberText, FifteenSignificantDigitsWithoutTrailingZeros) {
+    EXPECT_EQ(number_text(25), "25");
+    EXPECT_EQ(number_text(12.5), "12.5");
+    EXPECT_EQ(number_text(2.625), "2.625");
+    EXPECT_EQ(number_text(1e-5), "1E-05");
+    EXPECT_EQ(number_text(0.1 + 0.2), "0.3");
+    EXPECT_EQ(number_text(-0.0), "0");
+    EXPECT_EQ(number_text(-7.25), "-7.25");
+}
+
+TEST(TrimBlanks, RemovesBlanksOnlyAtBothEnds) {
+    EXPECT_EQ(trim_blanks("  a b  "), "a b");
+    EXPECT_EQ(trim_blanks("\t a \t"), "\t a \t");
+    EXPECT_EQ(trim_blanks(" a \t "), "a \t");
+    EXPECT_EQ(trim_blanks("   "), "");
+    EXPECT_EQ(trim_blanks(""), "");
+}
+
+TEST(LineReader, CrLfOrALoneCrEndsALineAndALoneLfStaysInIt) {
+    LineReader r("t.tab", "a\r\nb\rc\nd\r\n\r\nlast");
+    std::vector<std::string> got;
+    while (!r.at_end()) got.push_back(r.read_line());
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c\nd", "", "last"}));
+    EXPECT_EQ(r.line_number(), 5);
+    EXPECT_EQ(fault_message([&] { r.read_line(); }),
+              "t.tab, line 6: the file ends before this line");
+}
+
+TEST(LineReader, ACrLfAtTheEndOpensNoFurtherLineAndAnEmptyFileHasNone) {
+    LineReader r("x.cli", "head\r\n");
+    EXPECT_EQ(r.read_line(), "head");
+    EXPECT_TRUE(r.at_end());
+    LineReader empty("y.cli", "");
+    EXPECT_TRUE(empty.at_end());
+    EXPECT_EQ(fault_message([&] { empty.skip_line(); }),
+              "y.cli, line 1: the file ends before this line");
+}
+
+TEST(FieldReader, TakesTheTrimmedTextBeforeTheFirstTabAndCountsTheAdvances) {
+    LineReader where("BBCH_GW_Hamburg.tab", "");
+    FieldReader f(where, "  Wheat \t\t x y \tlast", 255);
+    EXPECT_EQ(f.field(), 0);
+    EXPECT_EQ(f.take(), "Wheat");
+    EXPECT_EQ(f.take(), "Wheat");  // taking does not move on
+    f.advance();
+    EXPECT_EQ(f.field(), 1);
+    EXPECT_EQ(f.take(), "");
+    f.advance();
+    EXPECT_EQ(f.take(), "x y");
+    f.advance();
+    EXPECT_EQ(f.rest(), "last");
+    EXPECT_FALSE(f.rest_has_tab());
+    // Advancing over a rest without a TAB leaves it unchanged but still counts.
+    f.advance();
+    EXPECT_EQ(f.rest(), "last");
+    EXPECT_EQ(f.field(), 4);
+    EXPECT_EQ(fault_message([&] { (void)f.take(); }),
+              "BBCH_GW_Hamburg.tab, line 0, field 4: no TAB closes the field; found \"last\"");
+}
+
+TEST(FieldReader, EveryAdvanceCutsTheRestToTheCap) {
+    LineReader where("t.tab", "");
+    // Cap 6: behind the first TAB only "bc\tdef" is kept; the TAB behind "defgh" is lost.
+    FieldReader f(where, "a\tbc\tdefgh\tz", 6);
+    f.advance();
+    EXPECT_EQ(f.rest(), "bc\tdef");
+    EXPECT_EQ(f.take(), "bc");
+    f.advance();
+    EXPECT_EQ(f.rest(), "def");
+    EXPECT_THROW((void)f.take(), Fault);
+
+    // The whole line is kept until the first advance, however long.
+    const std::string long_field(300, 'x');
+    FieldReader g(where, long_field + "\t" + long_field + "\t", 255);
+    EXPECT_EQ(g.take(), long_field);
+    g.advance();
+    EXPECT_EQ(g.rest(), std::string(255, 'x'));
+}
+
+TEST(FieldReader, FaultMessagesShowWhatWasFound) {
+    LineReader where("t.tab", "l1\r\nl2\r\n");
+    where.skip_line();
+    where.skip_line();
+    FieldReader f(where, std::string("a\x01") + "b", 255);
+    EXPECT_EQ(fault_message([&] { f.fault("odd"); }), "t.tab, line 2, field 0: odd");
+    EXPECT_EQ(fault_message([&] { (void)f.take(); }),
+              "t.tab, line 2, field 0: no TAB closes the field; found \"a\\x01b\"");
+    EXPECT_EQ(found_text("a\tb"), "\"a\\tb\"");
+    EXPECT_EQ(found_text(std::string(70, 'z')), "\"" + std::string(60, 'z') + "...\"");
+}
+
+TEST(FieldReader, PlacedPutsTheFileLineAndFieldInFrontOfAnUnplacedFault) {
+    LineReader where("crop_GW_Interception.Tab", "1\r\n");
+    where.skip_line();
+    FieldReader f(where, "a\tb\tc\t", 500);
+    f.advance();
+    f.advance();
+    try {
+        placed(f, [] { to_uint8(300); });
+        FAIL() << "no fault";
+    } catch (const UnplacedFault&) {
+        FAIL() << "the fault is still unplaced";
+    } catch (const Fault& e) {
+        EXPECT_STREQ(e.what(),
+                     "crop_GW_Interception.Tab, line 1, field 2: 300 is outside the range 0..255");
+    }
+    int runs = 0;
+    placed(f, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(FileNames, AreMatchedWithoutRegardToLetterCaseComponentByComponent) {
+    TempFolder dir;
+    write_file(dir / "Crop_GW_interception.tab", "x");
+    write_file(dir / "Climate Files/c_07.CLI", "y");
+    EXPECT_EQ(find_file_nocase(dir.path(), "crop_GW_Interception.Tab"),
+              dir / "Crop_GW_interception.tab");
+    EXPECT_EQ(find_file_nocase(dir.path(), "climate files/C_07.cli"), dir / "Climate Files/c_07.CLI");
+    EXPECT_FALSE(find_file_nocase(dir.path(), "climate files/C_08.cli"));
+    EXPECT_FALSE(find_file_nocase(dir.path(), "weather/C_07.cli"));
+    EXPECT_FALSE(find_file_nocase(dir.path() + "/absent", "crop_GW_Interception.Tab"));
+}
+
+TEST(FileNames, AnExactMatchWinsOverOneInAnotherCase) {
+    TempFolder dir;
+    write_file(dir / "picture_GW.tab", "exact");
+    write_file(dir / "PICTURE_GW.TAB", "other");
+    EXPECT_EQ(find_file_nocase(dir.path(), "picture_GW.tab"), dir / "picture_GW.tab");
+    EXPECT_EQ(find_file_nocase(dir.path(), "PICTURE_GW.TAB"), dir / "PICTURE_GW.TAB");
+}
+
+TEST(FileNames, AMissingFileIsAFaultNamingThePath) {
+    TempFolder dir;
+    EXPECT_EQ(fault_message([&] { require_file(dir.path(), "picture_SW.tab"); }),
+              dir / "picture_SW.tab" + ": file not found");
+    write_file(dir / "Picture_SW.tab", "x");
+    EXPECT_EQ(require_file(dir.path(), "picture_SW.tab"), dir / "Picture_SW.tab");
+}
+
+TEST(FileNames, OpenLinesNamesTheFileBelowTheFolderAsFound) {
+    TempFolder dir;
+    write_file(dir / "Climate Files/c_07.CLI", "head\r\n1\r\n");
+    LineReader lines = open_lines(dir.path(), "climate files/C_07.cli");
+    EXPECT_EQ(lines.name(), "Climate Files/c_07.CLI");
+    EXPECT_EQ(lines.read_line(), "head");
+    EXPECT_EQ(lines.read_line(), "1");
+    EXPECT_TRUE(lines.at_end());
+    EXPECT_EQ(fault_message([&] { open_lines(dir.path(), "BBCH_GW_Nowhere.tab"); }),
+              dir / "BBCH_GW_Nowhere.tab" + ": file not found");
+}
+
+TEST(FileNames, ListingTakesPlainFilesByPrefixAndSuffixInNameOrder) {
+    TempFolder dir;
+    for (const char* n : {"BBCH_GW_Porto.tab", "bbch_gw_Hamburg.TAB", "BBCH_GW_chateaudun.tab",
+                          "BBCH_SW_D1.tab", "BBCH_GW_Thiva.tab.bak", "xBBCH_GW_Sevilla.tab",
+                          "BBCH_GW_.tab"})
+        write_file(dir / n, "x");
+    write_file(dir / "BBCH_GW_Folder.tab/inner", "x");  // a folder is no table
+    EXPECT_EQ(list_files_nocase(dir.path(), "BBCH_GW_", ".tab"),
+              (std::vector<std::string>{"BBCH_GW_.tab", "BBCH_GW_chateaudun.tab",
+                                        "bbch_gw_Hamburg.TAB", "BBCH_GW_Porto.tab"}));
+    EXPECT_TRUE(list_files_nocase(dir.path() + "/absent", "BBCH_GW_", ".tab").empty());
+}
+
+TEST(BoundedTable, IndicesAreCheckedAgainstInclusiveBounds) {
+    Table<int, 2, 3> t("T");
+    t(0, 1) = 5;
+    t(1, 0) = 7;
+    t(1, 2) = 9;
+    EXPECT_EQ(t(0, 1), 5);
+    EXPECT_EQ(t(1, 0), 7);
+    EXPECT_EQ(t(1, 2), 9);
+    EXPECT_EQ(t(0, 0), 0);
+    EXPECT_EQ(fault_message([&] { t(2, 0); }), "T(2, 0): index 2 is outside 0..1");
+    EXPECT_EQ(fault_message([&] { t(0, 3); }), "T(0, 3): index 3 is outside 0..2");
+    EXPECT_EQ(fault_message([&] { t(-1, 5); }), "T(-1, 5): index -1 is outside 0..1");
+    EXPECT_THROW(t(0, -1), UnplacedFault);
+    t.fill(-1);
+    EXPECT_EQ(t(1, 2), -1);
+    EXPECT_EQ(t(0, 0), -1);
+
+    const Table<std::string, 11> names("Stadium_Name");
+    EXPECT_EQ(names(10), "");
+    EXPECT_EQ(fault_message([&] { (void)names(11); }),
+              "Stadium_Name(11): index 11 is outside 0..10");
+}
+
+}  // namespace
+}  // namespace tillora
