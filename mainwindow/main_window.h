@@ -140,11 +140,18 @@ public:
     // Where start-up takes the program folder from; unset means the executable's folder.
     std::function<std::string()> program_folder;
 
+    // Instrumentation for tests: when set, each handler of the selection chain calls it with its
+    // own name on entry, before it tests anything.
+    std::function<void(const char* handler)> on_handler_entry;
+
     int c() const { return pv.Kompartiment_Index; }
     CompartmentLists lists(int comp) { return {Standort[comp], Kultur[comp], BBCH_Stadium[comp]}; }
 
 private:
     void wire_handlers();
+    void entered(const char* handler) {
+        if (on_handler_entry) on_handler_entry(handler);
+    }
 };
 
 }  // namespace tillora

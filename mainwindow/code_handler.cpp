@@ -1,0 +1,114 @@
+// The code handler: every selection in the BBCH code list turns the code into a date for the
+// selected crop at the selected location, and then into the chart, the picture, the interception
+// and the actual rate. Also the rate handler and the crop-aware BBCH distance of the selected crop.
+#include <cmath>
+#include <string>
+
+#include "estimation/bbch_distance.h"
+#include "estimation/date_rule.h"
+#include "estimation/day_arithmetic.h"
+#include "estimation/interception_rate.h"
+#include "mainwindow/main_window.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+
+bool Tillora::Makrostadium_existiert_2(int x) {
+    PossibleCode possible = [this](int code) {
+        return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
+    };
+    return tillora::Makrostadium_existiert_2(x, possible, Stadium_Spanne);
+}
+
+std::int16_t Tillora::Abstand(int upper, int lower) {
+    PossibleCode possible = [this](int code) {
+        return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
+    };
+    return tillora::Abstand(upper, lower, possible, Stadium_Spanne);
+}
+
+void Tillora::L_BBCH_Kode_Click(int) {
+    entered("L_BBCH_Kode_Click");
+    Diagramm.set_visible(false);  // 1
+    if (!Auswahl_aktiv) return;  // 2
+    const int cc = c();
+    if (BBCH_Stadium[cc].selected() < 0) {  // 3
+        L_abs_Datum.set_caption("");
+        L_Julian.set_caption("");
+        L_rel_Datum_emergence.set_caption("");
+        L_rel_Datum_harvest.set_caption("");
+        return;
+    }
+    if (L_BBCH_Kode[cc].selected() < 0) return;  // 4
+
+    const std::string code_text = L_BBCH_Kode[cc].text();
+    const int code = static_cast<int>(leading_number(code_text));
+
+    // 5: the last listed stage whose opening code is at most the code.
+    int position = BBCH_Stadium[cc].count() - 1;
+    for (int p = 0; p <= 10; ++p) {
+        if (code < Mikrostadium(Listen_Spalte(p))) {
+            position = p - 1;
+            break;
+        }
+    }
+    Auswahl_aktiv = false;  // 6: the stage list follows the code, its handler stays quiet
+    BBCH_Stadium[cc].select(Minimum(position, BBCH_Stadium[cc].count() - 1));
+    Auswahl_aktiv = true;
+
+    // 7 to 18: the date rule.
+    const int loc = Standort[cc].selected();
+    const int crop = Kultur[cc].selected();
+    DateRuleInput in;
+    in.code = code;
+    in.code_text = code_text;
+    for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k)
+        in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
+    for (int k = 0; k <= 10; ++k) {
+        in.Stadium_Kode[k] = t.Stadium_Kode(k);
+        in.stage_dates[k] = t.Stadium_Datum(cc, loc, crop, k);
+    }
+    in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
+    in.abstand = [this](int upper, int lower) { return Abstand(upper, lower); };
+
+    Label* const date_fields[] = {&L_abs_Datum, &L_Julian, &L_rel_Datum_emergence,
+                                  &L_rel_Datum_harvest};
+    if (const std::optional<DateRuleResult> r = estimate_date(in)) {
+        for (Label* f : date_fields) f->set_fore_colour(r->colour);
+        L_Julian.set_caption(r->L_Julian);
+        L_abs_Datum.set_caption(r->L_abs_Datum);
+        L_rel_Datum_emergence.set_caption(r->L_rel_Datum_emergence);
+        L_rel_Datum_harvest.set_caption(r->L_rel_Datum_harvest);
+    } else {
+        // Fewer than two dated stages give no pair to interpolate between: no date can be
+        // estimated, so the date fields are emptied as for a crop without dated stages and the
+        // chart stays hidden. The picture, the interception and rate and the remembered code
+        // depend on the crop and code alone and are updated as after any estimate.
+        for (Label* f : date_fields) f->set_caption("");
+    }
+
+    if (!trim_blanks(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 19
+    Bild_heraussuchen();
+    update_interception_and_rate();  // 20: the chart lets events run, so read afresh
+
+    const double last = leading_number(letzter_Kode);  // 21
+    if (last != 0) vorheriger_Kode = to_int16(last);
+    letzter_Kode = L_BBCH_Kode[c()].text();
+    host.set_pointer(Pointer::Default);  // 22
+}
+
+void Tillora::update_interception_and_rate() {
+    const int cc = c();
+    const int code = static_cast<int>(std::floor(leading_number(L_BBCH_Kode[cc].text())));
+    const double I = t.Interception_Prozent(cc, Kultur[cc].selected(), code);
+    const InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
+    Interception.set_caption(r.Interception);
+    Rate.set_caption(r.Rate);
+}
+
+void Tillora::Nom_Rate_Change() {
+    entered("Nom_Rate_Change");
+    update_interception_and_rate();
+}
+
+}  // namespace tillora

@@ -1,0 +1,74 @@
+// The head of the selection chain: the compartment switch, which loads a compartment's tables and
+// lists its stage-date table files as locations, and the location handler.
+#include <string>
+
+#include "estimation/day_arithmetic.h"
+#include "mainwindow/main_window.h"
+#include "tables/fault.h"
+#include "tables/file_names.h"
+
+namespace tillora {
+
+namespace {
+// The location name of a stage-date table file: behind "BBCH" + tag, up to the first ".".
+std::string location_name(const std::string& file_name) {
+    const std::size_t start = 8;  // "BBCH" + the four characters of the tag
+    const std::size_t dot = file_name.find('.');
+    if (dot == std::string::npos || dot < start) return file_name.substr(start);
+    return file_name.substr(start, dot - start);
+}
+}  // namespace
+
+void Tillora::Compartment_Click(int index) {
+    entered("Compartment_Click");
+    Picture2.set_visible(true);  // 1: cover the window while it works
+    host.process_events();
+    if (index < 0 || index > 1)  // 2: only two option buttons exist
+        throw UnplacedFault("Compartment(" + std::to_string(index) +
+                            "): there is no such option button (compartments are 0 and 1)");
+    Compartment[index].set_value(true);
+    pv.Kompartiment_Index = static_cast<std::uint8_t>(index);  // 3
+    const int cc = index;
+    Kompartimenttyp[cc].set_visible(true);  // 4
+    Kompartimenttyp[1 - cc].set_visible(false);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, cc);  // 5
+    Standort[cc].clear();  // 6
+    Auswahl_aktiv = false;  // 7
+
+    // 8: one location per stage-date table file, in ascending name order.
+    const std::vector<std::string> files =
+        list_files_nocase(pv.Programmpfad, "BBCH" + pv.Kompartiment_Kennung[cc], ".tab");
+    for (const std::string& file : files) {
+        const std::string name = location_name(file);
+        Standort[cc].add(name);
+        lade_BBCH_txt(pv, t, name, lists(cc));
+        Standort[cc].select(Standort[cc].count() - 1);
+        host.process_events();
+    }
+    // 9: the loaders close every file they open.
+    Auswahl_aktiv = true;  // 10
+
+    // 11, 12: the default location and crop.
+    if (cc == 0 && Standort[0].count() >= 2) Standort[0].select(1);
+    if (cc == 1 && Standort[1].count() >= 7) Standort[1].select(6);
+    if (Kultur[cc].count() >= 8) Kultur[cc].select(7);
+    host.process_events();  // 13
+    if (!pv.run_switch_set()) Picture2.set_visible(false);  // 14: a run keeps the cover up
+}
+
+void Tillora::Standort_Click(int) {
+    entered("Standort_Click");
+    const int cc = c();
+    Standort[cc].set_locked(true);  // 1
+    host.process_events();
+    const int p = Kultur[cc].selected();  // 2
+    if (Kultur[cc].count() >= 1) {  // 3
+        Kultur[cc].select(Maximum(p, 0));
+        Kultur_Click(cc);
+    }
+    Standort[cc].set_locked(false);  // 4
+    host.process_events();
+    Szenario_Click(0);  // 5
+}
+
+}  // namespace tillora

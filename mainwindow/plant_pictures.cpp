@@ -1,0 +1,31 @@
+// The plant picture of the selected crop at the selected BBCH code: its area is brought to the
+// front of the picture stack, or the empty area when the picture table names none.
+#include <string>
+
+#include "mainwindow/main_window.h"
+#include "tables/fault.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+
+void Tillora::Bild_heraussuchen() {
+    if (!Bilder_aktiv) return;  // 1
+    const int cc = c();  // 2
+    const int crop = Kultur[cc].selected();
+    const std::string code_text = L_BBCH_Kode[cc].text();
+    const int code = to_int16(leading_number(code_text));
+    const int n = t.Bild_Nummer(crop, code);  // 3
+    if (n < 0) {  // 4
+        stacking.bring_to_front("Leer");
+        return;
+    }
+    if (pv.run_switch_set()) return;  // 5: a run shows no plant picture
+    if (n >= kPictureCount)
+        throw Fault("Bild_Nummer(" + std::to_string(crop) + ", " + std::to_string(code) +
+                    ") = " + std::to_string(n) + ": there is no plant picture " +
+                    std::to_string(n) + " (the pictures are 0.." +
+                    std::to_string(kPictureCount - 1) + ")");
+    stacking.bring_to_front(picture_area(n));
+}
+
+}  // namespace tillora

@@ -1,0 +1,108 @@
+// The rainfall chart of the groundwater compartment: the mean daily rainfall at the selected
+// location over eleven days around the suggested date, the date's own day labelled in red.
+#include "mainwindow/rainfall_chart.h"
+
+#include <cmath>
+#include <string>
+
+#include "estimation/day_arithmetic.h"
+#include "mainwindow/main_window.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+
+double log10(double x) { return std::log(x) / std::log(10.0); }
+
+double runde(double x) {
+    const double a = std::fabs(x);
+    const double e = std::floor(tillora::log10(a));
+    double r = a / std::pow(10.0, e);
+    if (r != std::floor(r)) r = std::floor(r) + 1;
+    const double result = std::pow(10.0, e) * r;
+    return x < 0 ? -result : result;
+}
+
+double bestimme_Schrittweite(double x) {
+    const double L = tillora::log10(x);
+    const double whole = std::floor(L);
+    const double p = std::pow(10.0, whole);
+    const double f = L - whole;
+    if (f < 0.2) return p / 10;
+    if (f < 0.6) return p / 2;
+    return p;
+}
+
+void Tillora::Szenario_Click(int) {
+    entered("Szenario_Click");
+    if (pv.Kompartiment_Index == 1) return;  // 1: surface water has no rainfall chart
+    const int p = Standort[0].selected() + 1;  // 2: the location position
+    // The rainfall statistics hold the nine groundwater positions (row 0, no location selected,
+    // stays 0). A location past them has no climate files and so no rainfall known: its series
+    // is all zeros rather than another location's rain.
+    const bool has_row = p <= 9;
+    auto mean = [&](int d) { return has_row ? t.Niederschlag_Mittel(p, d) : 0.0; };
+    for (int d = 1; d <= 365; ++d) Niederschlag_Grafik(d) = mean(d);  // 3
+    for (int d = 1; d <= 10; ++d) Niederschlag_Grafik(365 + d) = mean(d);
+    if (!trim_blanks(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 4
+    Bild_heraussuchen();  // 5
+}
+
+void Tillora::Grafik_erstellen() {
+    if (Compartment[1].value()) {  // 1
+        Diagramm.set_visible(false);
+        return;
+    }
+    host.set_pointer(Pointer::Hourglass);  // 2
+    const std::string date = L_abs_Datum.caption();  // 3
+    if (date.empty() || date == "L_Datum") {
+        Diagramm.set_visible(false);
+        host.set_pointer(Pointer::Default);
+        return;
+    }
+    Diagramm.set_visible(true);  // 4
+
+    const int J = Julian(date);  // 5: the day of the year of the date shown
+    Grafik_x_min = J - 4;
+    Grafik_x_max = J + 6;
+    if (Grafik_x_min < 1) {
+        Grafik_x_min += 365;
+        Grafik_x_max += 365;
+    }
+    auto rain = [&](double d) { return Niederschlag_Grafik(static_cast<long>(d)); };
+    double y = rain(Grafik_x_min);  // 6: the axis top
+    for (double d = Grafik_x_min; d <= Grafik_x_max; ++d)
+        if (rain(d) > y) y = rain(d);
+    if (y < 5) y = 5;
+    Grafik_y_max = runde(y);
+    const double x0 = Grafik_x_min, x1 = Grafik_x_max, Y = Grafik_y_max;
+
+    DrawingSurface& g = Diagramm;
+    g.clear();  // 7
+    g.set_scale(x0 - 2, 1.2 * Y, x1 + 2, -0.2 * Y);
+    g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");  // 8
+    g.text(x1 + 1, 0, "[d]");  // 9
+    g.line(x0, 0, x1, 0);  // 10
+    g.line(x0, 0, x0, Y);
+    g.set_font_size(10);  // 11
+    g.set_bold(false);
+    for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
+        g.line(d, 0, d, -Y / 30);
+        g.set_fore_colour(palette_colour(d == J || d == J + 365 ? 12 : 0));
+        g.text(d - 0.5, -Y / 20, " " + std::to_string(static_cast<long>(d)));
+    }
+    for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
+    const double step = bestimme_Schrittweite(Y);  // 14
+    for (double v = 0; v <= 1.05 * Y; v += step) {
+        g.line(x0, v, x0 - 0.2, v);
+        const std::string label = number_text(v);
+        g.set_font_size(label.size() > 5 ? 8 : 9.75);
+        g.text(x0 - 1, 1.05 * v, label);
+    }
+    for (double d = x0; d <= x1; ++d)  // 15
+        g.filled_box(d - 0.2, 0, d + 0.2, rain(d), palette_colour(9));
+    g.finish();
+    host.process_events();  // 16
+    host.set_pointer(Pointer::Default);
+}
+
+}  // namespace tillora

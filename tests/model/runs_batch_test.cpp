@@ -1,0 +1,224 @@
+// The run dispatch and the batch run in process, on the small run fixture tables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_window.h"
+#include "platform/headless_host.h"
+#include "runs/run_dispatch.h"
+#include "tables/fault.h"
+#include "test_support.h"
+
+namespace tillora {
+namespace {
+
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+const std::string kVersion = "Tillora version:\t3.08 (17 February 2026)";
+const std::string kHeader =
+    "Compartment\tLocation\tCrop\tRequested BBCH Code\tAllocated BBCH Code\t"
+    "Nominal Application Rate (kg/ha)\tRecommended Application date\trelative to emergence\t"
+    "relative to harvest\tJulian day\tCrop Interception(%)\tActual Rate (kg/ha)";
+const std::string kGoodRequest = "1\t2\t1\t35\t200";
+const std::string kGoodRow =
+    "Groundwater\tHamburg\tBeans\t35\t35\t200\t19.06.2001\t75\t-45\t170\t17.5\t165";
+
+// A program folder with the run fixture tables, and a run folder.
+struct RunFolders {
+    TempFolder program, run;
+    RunFolders() {
+        test::copy_tree(test::fixture("runs_tables"), program.path());
+        static const char* const codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
+        for (const char* code : codes)
+            for (int year = 7; year <= 26; ++year) {
+                char name[48];
+                std::snprintf(name, sizeof name, "climate files/%s_%02d.cli", code, year);
+                test::write_file(program / name, "day      rain\r\n");
+            }
+    }
+};
+
+struct Outcome {
+    Activation activation = Activation::Interactive;
+    bool failed = false;
+    int exit_status = 0;
+    std::vector<HeadlessHost::Message> messages;
+    bool quit = false;
+};
+
+// Starts the window with `command_line` and activates it, as the program does.
+struct Session {
+    HeadlessHost host;
+    Tillora window{host};
+    Outcome outcome;
+
+    Session(const RunFolders& f, const std::string& command_line) {
+        window.program_folder = [&f] { return f.program.path(); };
+        window.Form_Load(command_line);
+        try {
+            outcome.activation = Form_Activate(window);
+        } catch (const RunFailed& e) {
+            outcome.failed = true;
+            outcome.exit_status = e.exit_status;
+        }
+        outcome.messages = host.messages;
+        outcome.quit = host.quit_requested;
+    }
+};
+
+TEST(BatchRunModel, EveryKindOfFaultyRequestStopsAtItsRecord) {
+    struct Case {
+        const char* why;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"empty line", ""},
+        {"three TABs", "1\t2\t1\t35"},
+        {"compartment 3", "3\t1\t1\t35\t1"},
+        {"compartment 0", "0\t1\t1\t35\t1"},
+        {"compartment text", "x\t1\t1\t35\t1"},
+        {"location 4 of 3", "1\t4\t1\t35\t1"},
+        {"location 0", "1\t0\t1\t35\t1"},
+        {"scenario 5 of 4", "2\t5\t1\t35\t1"},
+        {"crop 4 of 3", "1\t1\t4\t35\t1"},
+        {"crop index beyond 16 bits", "1\t1\t-40000\t35\t1"},
+        {"location index beyond 16 bits", "1\t32769\t1\t35\t1"},
+        {"code too large", "1\t1\t1\t1e999\t1"},
+        {"rate too large", "1\t1\t1\t35\t1e999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunFolders f;
+        test::write_file(f.run / "bbch.in",
+                         test::crlf({"header", kGoodRequest, c.line, kGoodRequest}));
+        Session s(f, "/B " + f.run.path());
+        EXPECT_TRUE(s.outcome.failed);
+        EXPECT_EQ(s.outcome.exit_status, 1);
+        ASSERT_EQ(s.outcome.messages.size(), 1u);
+        EXPECT_EQ(s.outcome.messages[0].text, "Problem in file BBCH.in at record 2. Please check!");
+        EXPECT_EQ(s.outcome.messages[0].title, "Fatal error");
+        EXPECT_EQ(s.outcome.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(s.outcome.messages[0].icon, MessageIcon::Stop);
+        EXPECT_TRUE(s.outcome.quit);
+        EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"),
+                  test::crlf({kVersion, kHeader, kGoodRow}));
+    }
+}
+
+TEST(BatchRunModel, AFaultOfTheHandlersIsAFaultyRequestToo) {
+    RunFolders f;
+    test::write_file(f.run / "bbch.in", test::crlf({"header", kGoodRequest, "2\t1\t1\t35\t1"}));
+    // The surface-water tables are gone by the time the second request switches to them.
+    fs::remove(f.program / "Crop_SW_interception.tab");
+    Session s(f, "/B " + f.run.path());
+    EXPECT_TRUE(s.outcome.failed);
+    ASSERT_EQ(s.outcome.messages.size(), 1u);
+    EXPECT_EQ(s.outcome.messages[0].text, "Problem in file BBCH.in at record 2. Please check!");
+    EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"),
+              test::crlf({kVersion, kHeader, kGoodRow}));
+}
+
+TEST(BatchRunModel, LineEndsDecideTheRequests) {
+    struct Case {
+        const char* why;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"header only", "header\r\n", test::crlf({kVersion, kHeader})},
+        {"header without line end", "header", test::crlf({kVersion, kHeader})},
+        {"a CR LF at the very end adds no request", "header\r\n" + kGoodRequest + "\r\n",
+         test::crlf({kVersion, kHeader, kGoodRow})},
+        {"a lone CR ends a line, a last line without line end is a request",
+         "header\r" + kGoodRequest + "\r" + kGoodRequest,
+         test::crlf({kVersion, kHeader, kGoodRow, kGoodRow})},
+        {"a LF alone stays in the line (the rate reads over it)",
+         "header\r\n1\t2\t1\t35\t2\n00\r\n", test::crlf({kVersion, kHeader, kGoodRow})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunFolders f;
+        test::write_file(f.run / "bbch.in", c.input);
+        Session s(f, "/B " + f.run.path());
+        EXPECT_FALSE(s.outcome.failed);
+        EXPECT_TRUE(s.outcome.messages.empty());
+        EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"), c.output);
+    }
+}
+
+TEST(BatchRunModel, ProgressCaptionsAndTheCoverDuringTheRun) {
+    RunFolders f;
+    test::write_file(f.run / "bbch.in", test::crlf({"header", kGoodRequest, kGoodRequest}));
+    std::vector<std::string> captions;
+    HeadlessHost host;
+    Tillora w(host);
+    w.program_folder = [&f] { return f.program.path(); };
+    w.Form_Load("/B " + f.run.path());
+    w.Hinweis.on_changed = [&] {
+        if (captions.empty() || captions.back() != w.Hinweis.caption())
+            captions.push_back(w.Hinweis.caption());
+    };
+    EXPECT_EQ(Form_Activate(w), Activation::RunEnded);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Batch mode of Tillora!",
+                                                  "Batch mode of Tillora!  Reading record: 1",
+                                                  "Batch mode of Tillora!  Reading record: 2"}));
+    // The start screen's OK ran; the cover and the progress label lie in front.
+    EXPECT_FALSE(w.Picture1.visible());
+    EXPECT_TRUE(w.Bilder_aktiv);
+    EXPECT_TRUE(w.Picture2.visible());
+    EXPECT_TRUE(w.Hinweis.visible());
+    EXPECT_EQ(w.stacking.order().back(), "Hinweis");
+    EXPECT_TRUE(w.stacking.is_above("Picture2", "Picture1"));
+    EXPECT_TRUE(host.quit_requested);
+}
+
+TEST(RunDispatchModel, WithoutARunSwitchActivationChangesNothing) {
+    RunFolders f;
+    for (const std::string& line : std::vector<std::string>{"", "/X " + f.run.path(), "/OFFLINE"}) {
+        SCOPED_TRACE(line);
+        HeadlessHost host;
+        Tillora w(host);
+        w.program_folder = [&f] { return f.program.path(); };
+        w.Form_Load(line + " /offline");
+        const std::string caption = w.Hinweis.caption();
+        const std::vector<std::string> stacking = w.stacking.order();
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(Form_Activate(w), Activation::Interactive);
+        EXPECT_TRUE(w.Picture1.visible());
+        EXPECT_FALSE(w.Bilder_aktiv);
+        EXPECT_FALSE(w.Hinweis.visible());
+        EXPECT_EQ(w.Hinweis.caption(), caption);
+        EXPECT_EQ(w.stacking.order(), stacking);
+        EXPECT_FALSE(host.quit_requested);
+        EXPECT_TRUE(test::file_exists(f.run.path()));
+        EXPECT_TRUE(fs::is_empty(f.run.path()));
+    }
+}
+
+TEST(RunDispatchModel, TheExportsLeaveTheirLastCaption) {
+    struct Case {
+        const char* command;
+        const char* last_caption;
+    };
+    const Case cases[] = {
+        {"/s", "Creating SWASH_BBCH.out!\r\n1"},
+        {"/g", "Creating file for Jokioinen!\r\n1"},
+        {"/b", "Batch mode of Tillora!"},  // no "bbch.in": the run ends at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        RunFolders f;
+        Session s(f, std::string(c.command) + " " + f.run.path());
+        EXPECT_EQ(s.outcome.activation, Activation::RunEnded);
+        EXPECT_EQ(s.window.Hinweis.caption(), c.last_caption);
+        EXPECT_TRUE(s.window.Hinweis.visible());
+        EXPECT_TRUE(s.window.Picture2.visible());
+        EXPECT_FALSE(s.window.Picture1.visible());
+    }
+}
+
+}  // namespace
+}  // namespace tillora
