@@ -3,10 +3,12 @@
 #include <iostream>
 #include <exception>
 #include <string>
+#include <unistd.h>
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
 #include "platform/headless_host.h"
+#include "runs/progress_echo.h"
 #include "runs/run_dispatch.h"
 #include "tables/fault.h"
 #include "tables/program_folder.h"
@@ -23,6 +25,9 @@ int run_headless(const std::string& command_line) {
         tillora::HeadlessHost host(&std::cerr);
         tillora::Tillora window(host);
         window.Form_Load(command_line);
+        // A person at a terminal sees the run advance; a script that redirects standard error
+        // gets nothing but faults.
+        if (::isatty(2)) tillora::echo_captions(window.Hinweis, std::cerr);
         tillora::Form_Activate(window);
         return 0;
     } catch (const tillora::RunFailed& failed) {

@@ -1,0 +1,98 @@
+// The batch run: one answer row in "bbch.out" for every request line of "bbch.in".
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runs/batch_request.h"
+#include "runs/code_allocation.h"
+#include "runs/output_file.h"
+#include "runs/run_dispatch.h"
+#include "runs/runs.h"
+#include "tables/file_names.h"
+#include "tables/text_reading.h"
+
+namespace tillora {
+
+namespace {
+
+const char* const kCaption = "Batch mode of Tillora!";
+
+const std::vector<std::string> kHeader = {
+    "Compartment", "Location", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
+    "Nominal Application Rate (kg/ha)", "Recommended Application date", "relative to emergence",
+    "relative to harvest", "Julian day", "Crop Interception(%)", "Actual Rate (kg/ha)"};
+
+// Drives the window through one request and returns its row.
+std::string answer(Tillora& w, const std::string& line) {
+    const BatchRequest r = read_batch_request(line);
+    w.Compartment_Click(r.c);
+    select_location(w, r.c, r.location);
+    w.Kultur[r.c].select(r.crop);
+    w.Nom_Rate.set_text(decimal_number_text(r.rate));
+    Kode_zuordnen(w, r.c, r.R, false);
+
+    std::vector<std::string> row = {
+        w.Compartment[r.c].caption(), w.Standort[r.c].text(),   w.Kultur[r.c].text(),
+        number_text(r.R),             w.L_BBCH_Kode[r.c].text(), w.Nom_Rate.text(),
+        w.L_abs_Datum.caption(),      w.L_rel_Datum_emergence.caption(),
+        w.L_rel_Datum_harvest.caption()};
+    if (!w.L_abs_Datum.caption().empty()) {
+        row.push_back(w.L_Julian.caption());
+        row.push_back(w.Interception.caption());
+        row.push_back(w.Rate.caption());
+    }
+    return join_columns(row);
+}
+
+}  // namespace
+
+void batch_run(Tillora& w) {
+    show_progress(w, kCaption);
+    w.host.process_events();
+
+    const std::string& folder = w.pv.Aufruf_Verzeichnis;
+    const std::optional<std::string> input =
+        find_file_nocase(folder.empty() ? std::string("/") : folder, "bbch.in");
+    if (!input) {
+        // Nothing to answer: the program ends quietly.
+        w.host.quit();
+        return;
+    }
+    LineReader in(*input, read_file(*input));
+    OutputFile out(run_file_path(folder, "bbch.out"));
+    in.skip_line();
+    out.write_line(version_line(w.pv.Modellversion));
+    out.write_line(join_columns(kHeader));
+
+    int Satznummer = 0;
+    while (!in.at_end()) {
+        ++Satznummer;
+        w.Hinweis.set_caption(std::string(kCaption) + "  Reading record: " +
+                              std::to_string(Satznummer));
+        w.host.process_events();
+        try {
+            // The row is built whole before it is written: a faulty request writes nothing.
+            const std::string row = answer(w, in.read_line());
+            out.write_line(row);
+        } catch (const std::exception&) {
+            w.host.message_box("Problem in file BBCH.in at record " +
+                                   std::to_string(Satznummer) + ". Please check!",
+                               "Fatal error", MessageButtons::Ok, MessageIcon::Stop);
+            try {
+                out.close();
+            } catch (const std::exception&) {
+            }
+            w.host.quit();
+            throw RunFailed{1};
+        }
+        w.Picture2.set_visible(true);
+        w.stacking.bring_to_front("Picture2");
+        w.stacking.bring_to_front("Hinweis");
+        w.host.process_events();
+    }
+    out.close();
+    w.host.quit();
+}
+
+}  // namespace tillora

@@ -1,0 +1,35 @@
+#include "runs/run_dispatch.h"
+
+#include "runs/runs.h"
+
+namespace tillora {
+
+Activation Form_Activate(Tillora& window) {
+    const std::string& run = window.pv.Aufruf_Schalter;
+    if (run != "/S" && run != "/G" && run != "/B") return Activation::Interactive;
+    window.Command1_Click();
+    window.Picture2.set_visible(true);
+    window.stacking.bring_to_front("Picture2");
+    if (run == "/S")
+        surface_water_export(window);
+    else if (run == "/G")
+        groundwater_export(window);
+    else
+        batch_run(window);
+    return Activation::RunEnded;
+}
+
+void select_location(Tillora& window, int c, int i) {
+    List& locations = window.Standort[c];
+    const bool already = locations.selected() == i;
+    locations.select(i);
+    if (already) window.Standort_Click(c);
+}
+
+void show_progress(Tillora& window, const std::string& caption) {
+    window.Hinweis.set_caption(caption);
+    window.Hinweis.set_visible(true);
+    window.stacking.bring_to_front("Hinweis");
+}
+
+}  // namespace tillora

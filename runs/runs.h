@@ -1,0 +1,26 @@
+#pragma once
+// The three runs that the run dispatch starts. Each sets its start caption, works through the
+// window's lists, writes its output file(s) and returns when the program is to end.
+#include "mainwindow/main_window.h"
+
+namespace tillora {
+
+// "/B": answers the requests of "bbch.in" in "bbch.out". A faulty request is reported through
+// the host's message box and ends the run with RunFailed.
+void batch_run(Tillora& window);
+// "/G": one stage-date file per groundwater location.
+void groundwater_export(Tillora& window);
+// "/S": "SWASH_BBCH.out".
+void surface_water_export(Tillora& window);
+
+// Selects position i of the location list of compartment c, raising the location handler. When
+// the position is already selected, the location handler is run all the same: after a reload
+// whose default selections did not apply (few location files, few crops) the crop, stage and
+// code lists may still belong to another crop or location, and only the handler rebuilds them
+// for the location and crop that the run asks for.
+void select_location(Tillora& window, int c, int i);
+
+// Sets the caption of the progress label, shows it and brings it to the front.
+void show_progress(Tillora& window, const std::string& caption);
+
+}  // namespace tillora

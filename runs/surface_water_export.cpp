@@ -1,0 +1,59 @@
+// The surface-water export: "SWASH_BBCH.out", for every scenario, every crop with a selected
+// code and a crop number other than 99, and every requested code 0 to 99.
+#include <string>
+#include <vector>
+
+#include "runs/code_allocation.h"
+#include "runs/output_file.h"
+#include "runs/runs.h"
+
+namespace tillora {
+
+namespace {
+
+const char* const kCaption = "Creating SWASH_BBCH.out!";
+
+const std::vector<std::string> kHeader = {
+    "Location", "Crop_no", "Planting_no", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
+    "Recommended Application date", "Julian day", "Crop Interception(%)"};
+
+}  // namespace
+
+void surface_water_export(Tillora& w) {
+    show_progress(w, kCaption);
+    w.host.process_events();
+
+    OutputFile out(run_file_path(w.pv.Aufruf_Verzeichnis, "SWASH_BBCH.out"));
+    out.write_line(version_line(w.pv.Modellversion));
+    out.write_line(join_columns(kHeader));
+
+    w.Compartment_Click(1);
+    List& scenarios = w.Standort[1];
+    List& crops = w.Kultur[1];
+    const int n = scenarios.count();
+    for (int i = 0; i < n; ++i) {
+        w.Hinweis.set_caption(std::string(kCaption) + "\r\n" +
+                              std::to_string(scenarios.count() - i));
+        select_location(w, 1, i);
+        w.host.process_events();
+
+        const int m = crops.count();
+        for (int j = 0; j < m; ++j) {
+            crops.select(j);
+            w.host.process_events();
+            // A crop without a selected code here, or with crop number 99, gets no rows.
+            if (w.L_BBCH_Kode[1].text().empty() || w.t.Crop_Nummer(j) == 99) continue;
+            for (int R = 0; R <= 99; ++R) {
+                Kode_zuordnen(w, 1, R, true);
+                out.write_line(join_columns(
+                    {scenarios.text(), std::to_string(w.t.Crop_Nummer(j)),
+                     std::to_string(w.t.Planting_Nummer(j)), crops.text(), std::to_string(R),
+                     w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(), w.L_Julian.caption(),
+                     w.Interception.caption()}));
+            }
+        }
+    }
+    out.close();
+}
+
+}  // namespace tillora

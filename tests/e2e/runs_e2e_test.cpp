@@ -1,0 +1,269 @@
+// The built program on fixture folders: the batch run and the two exports, without a display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tillora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder: the executable with the fixture tables and 180 climate files beside it.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        fs::copy_file(TILLORA_BINARY, exe());
+        copy_tree(fixture("runs_tables"), folder.path());
+        static const char* const codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
+        for (const char* code : codes)
+            for (int year = 7; year <= 26; ++year) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%s_%02d.cli", code, year);
+                write_file(folder / ("climate files/" + std::string(name)), "day      rain\r\n");
+            }
+    }
+    std::string exe() const { return folder / "tillora"; }
+    std::string operator/(const std::string& name) const { return folder / name; }
+    const std::string& path() const { return folder.path(); }
+
+    struct Result {
+        int status;
+        std::string out, err;
+    };
+
+    // Runs the program from the root folder with no display and a Qt platform that does not
+    // exist: a run that touched the toolkit would fail.
+    Result run(const std::string& args) const {
+        const std::string out = scratch / "stdout", err = scratch / "stderr";
+        const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                    "QT_QPA_PLATFORM=no-such-platform '" +
+                                    exe() + "' " + args + " </dev/null >'" + out + "' 2>'" +
+                                    err + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << command;
+        return {WEXITSTATUS(raw), read_file_bytes(out), read_file_bytes(err)};
+    }
+
+    // The names of the files in a folder.
+    static std::vector<std::string> files_in(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    TempFolder folder;
+    TempFolder scratch;
+};
+
+std::string expected(const std::string& fixture_name, const std::string& file) {
+    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
+}
+
+const char* const kGroundwaterFiles[] = {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
+                                         "BBCH_Jokioinen (J).out"};
+
+TEST(BatchRun, AnswersEveryRequestAndReplacesAnExistingOutput) {
+    ProgramFolder p;
+    TempFolder run;
+    copy_tree(fixture("runs_batch"), run.path());
+    fs::remove_all(run / "expected");
+    // An older, longer answer file must be replaced, not extended.
+    write_file(run / "bbch.out", std::string(100000, 'x'));
+    const auto r = p.run("/B " + run.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected("runs_batch", "bbch.out"));
+}
+
+TEST(BatchRun, FaultyThirdRecordStopsWithItsMessageAndKeepsTheRowsBefore) {
+    ProgramFolder p;
+    TempFolder run;
+    // The input is named in upper case: the name is matched without regard to letter case.
+    fs::copy_file(fixture("runs_batch_fault") + "/BBCH.IN", run / "BBCH.IN");
+    const auto r = p.run("/b " + run.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tillora: Fatal error: Problem in file BBCH.in at record 3. Please check!\n");
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected("runs_batch_fault", "bbch.out"));
+}
+
+TEST(BatchRun, MissingInputEndsQuietlyAndWritesNothing) {
+    ProgramFolder p;
+    TempFolder run;
+    const auto r = p.run("/B " + run.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(ProgramFolder::files_in(run.path()).empty());
+}
+
+TEST(BatchRun, InputWithoutHeaderLineIsAFaultAndLeavesAnEmptyOutput) {
+    ProgramFolder p;
+    TempFolder run;
+    write_file(run / "bbch.in", "");
+    const auto r = p.run("/B " + run.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tillora: " + run.path() + "/bbch.in", 0), 0u) << r.err;
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), "");
+}
+
+TEST(GroundwaterExport, OneFilePerLocationInARelativeRunFolder) {
+    ProgramFolder p;
+    // A relative run folder is taken against the program folder, which start-up made the
+    // current directory; the program itself is started from "/".
+    fs::create_directory(p / "out");
+    write_file(p / "out/BBCH_Hamburg (H).out", std::string(50000, 'x'));
+    const auto r = p.run("/g out");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ProgramFolder::files_in(p / "out"),
+              std::vector<std::string>(std::begin(kGroundwaterFiles), std::end(kGroundwaterFiles)));
+    for (const char* name : kGroundwaterFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_file_bytes(p / ("out/" + std::string(name))), expected("runs_gw", name));
+    }
+}
+
+TEST(GroundwaterExport, TheLastOfTwoLocationsGetsItsOwnLists) {
+    // With two locations the reload ends with the second one selected already and makes no
+    // estimate for it; its rows must still be those of its own lists.
+    ProgramFolder p;
+    fs::remove(p / "BBCH_GW_Jokioinen.tab");
+    TempFolder run;
+    const auto r = p.run("/G " + run.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ProgramFolder::files_in(run.path()),
+              (std::vector<std::string>{kGroundwaterFiles[0], kGroundwaterFiles[1]}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]), expected("runs_gw", kGroundwaterFiles[i]))
+            << kGroundwaterFiles[i];
+}
+
+TEST(SurfaceWaterExport, EveryScenarioAndQualifyingCropReplacingAnExistingFile) {
+    ProgramFolder p;
+    TempFolder run;
+    write_file(run / "SWASH_BBCH.out", std::string(100000, 'x'));
+    // One trailing separator of the run folder is removed.
+    const auto r = p.run("/S " + run.path() + "/");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ProgramFolder::files_in(run.path()), std::vector<std::string>{"SWASH_BBCH.out"});
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw", "SWASH_BBCH.out"));
+}
+
+TEST(SurfaceWaterExport, NoScenarioTablesGiveTheHeadOnly) {
+    ProgramFolder p;
+    for (const char* s : {"D1", "D3", "D4", "R1"}) fs::remove(p / ("BBCH_SW_" + std::string(s) + ".tab"));
+    TempFolder run;
+    const auto r = p.run("/S " + run.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+}
+
+TEST(RunFaults, AFileThatCannotBeWrittenEndsTheRunWithItsPathAndCause) {
+    ProgramFolder p;
+    TempFolder base;
+    struct Case {
+        std::string args, message;
+    };
+    const Case cases[] = {
+        {"/G " + base.path() + "/nofolder",
+         "tillora: " + base.path() + "/nofolder/BBCH_Chateaudun (C).out: cannot create the file: "
+                                     "No such file or directory\n"},
+        {"/S " + base.path() + "/nofolder",
+         "tillora: " + base.path() + "/nofolder/SWASH_BBCH.out: cannot create the file: "
+                                     "No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r = p.run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+
+    // A full disk: the answer file is the full device.
+    TempFolder run;
+    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+    fs::create_symlink("/dev/full", run / "bbch.out");
+    const auto full = p.run("/B " + run.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tillora: " + run.path() + "/bbch.out: cannot write: No space left on device\n");
+}
+
+TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
+    ProgramFolder p;
+    fs::remove(p / "Picture_SW.tab");
+    TempFolder run;
+    const auto r = p.run("/S " + run.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tillora: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("picture_SW.tab"), std::string::npos) << r.err;
+    // The file was created before the tables were loaded and keeps its first two lines.
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+}
+
+// Runs the program with standard error on a terminal and returns what the terminal got.
+std::string run_on_terminal(const ProgramFolder& p, const std::vector<std::string>& args) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+    const std::string slave_name = ::ptsname(master);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(slave, 2);
+        ::close(master);
+        ::unsetenv("DISPLAY");
+        std::vector<char*> argv;
+        std::string exe = p.exe();
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the program has ended and closed the terminal
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << got;
+    return got;
+}
+
+TEST(RunProgress, ATerminalSeesEveryCaptionOnItsOwnLine) {
+    ProgramFolder p;
+    TempFolder run;
+    const std::string got = run_on_terminal(p, {"/S", run.path()});
+    // The terminal turns each line end into CR LF.
+    EXPECT_EQ(got,
+              "Creating SWASH_BBCH.out!\r\n"
+              "Creating SWASH_BBCH.out! \xE2\x80\x94 4\r\n"
+              "Creating SWASH_BBCH.out! \xE2\x80\x94 3\r\n"
+              "Creating SWASH_BBCH.out! \xE2\x80\x94 2\r\n"
+              "Creating SWASH_BBCH.out! \xE2\x80\x94 1\r\n");
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw", "SWASH_BBCH.out"));
+}
+
+}  // namespace
+}  // namespace tillora::test
