@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""A small web server on 127.0.0.1 for the update-check tests.
+
+Usage: version_server.py ROOT [--lifetime SECONDS] [--tls CERT KEY]
+
+Binds to a port that the system chooses, prints it on a line of its own and serves until it is
+killed or its lifetime (60 s by default) runs out. A path names a file under ROOT; a path that
+ends in "/" names the file "index" in that folder. Every body is sent byte for byte.
+  /stream/PATH        the file without a Content-Length (the body ends when the connection closes)
+  /redirect-http/PATH a redirect to http://127.0.0.1:PORT/PATH
+A path with no file answers 404 with a body that names a later installer, so that a client that
+keeps error bodies would be caught.
+"""
+import argparse
+import http.server
+import os
+import ssl
+import sys
+import threading
+import urllib.parse
+
+NOT_FOUND_BODY = b"<html>\r\nNot found: Tillora_3_setup_20991231.exe\r\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    parser.add_argument("--lifetime", type=float, default=60.0)
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    args = parser.parse_args()
+    root = os.path.realpath(args.root)
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.0"
+
+        def log_message(self, *unused):
+            pass
+
+        def file_for(self, path):
+            if path.endswith("/"):
+                path += "index"
+            full = os.path.realpath(os.path.join(root, path.lstrip("/")))
+            if not full.startswith(root + os.sep) or not os.path.isfile(full):
+                return None
+            return full
+
+        def send_body(self, status, body, with_length=True):
+            self.send_response(status)
+            self.send_header("Content-Type", "text/html")
+            if with_length:
+                self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+            if path.startswith("/redirect-http/"):
+                port = self.server.server_address[1]
+                self.send_response(302)
+                self.send_header("Location", "http://127.0.0.1:%d/%s" % (port, path[len("/redirect-http/"):]))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            stream = path.startswith("/stream/")
+            if stream:
+                path = path[len("/stream"):]
+            full = self.file_for(path)
+            if full is None:
+                self.send_body(404, NOT_FOUND_BODY)
+                return
+            with open(full, "rb") as f:
+                self.send_body(200, f.read(), with_length=not stream)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    if args.tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls[0], args.tls[1])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+    threading.Timer(args.lifetime, server.shutdown).start()
+    server.serve_forever()
+    server.server_close()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
