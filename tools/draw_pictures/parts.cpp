@@ -436,13 +436,18 @@ void bud(QPainter& p, P c, double r, double angleDeg, const QColor& fill, const 
     leaf(p, c - dirOf(angleDeg) * r, angleDeg, s);
 }
 
-P germination(QPainter& p, Rng& rng, const Germ& g, double x) {
+P germination(QPainter& p, Rng& rng, const Germ& g, double x, double scale) {
+    // drawn magnified about the point where the shoot breaks the surface
+    p.save();
+    p.translate(x, kGround);
+    p.scale(scale, scale);
+    p.translate(-x, -kGround);
     const P seed(x, kGround + g.depth);
     // radicle with root hairs
-    std::vector<P> rad{seed + P(0, g.ry * 0.6), seed + P(-2, g.ry + 12), seed + P(1, g.ry + 26),
-                       seed + P(-1, g.ry + 38)};
+    std::vector<P> rad{seed + P(0, g.ry * 0.6), seed + P(-2, g.ry + 9), seed + P(1, g.ry + 18),
+                       seed + P(-1, g.ry + 25)};
     stalk(p, rad, 1.3, col::root);
-    roots(p, seed + P(0, g.ry + 10), 14, 5, rng, 1.2);
+    roots(p, seed + P(0, g.ry + 8), 11, 5, rng, 1.2);
     // shoot
     P tip;
     if (g.hook) {
@@ -477,7 +482,8 @@ P germination(QPainter& p, Rng& rng, const Germ& g, double x) {
         tip = top;
     }
     seedShape(p, seed, g.rx, g.ry, g.angle, g.fill, g.line);
-    return tip;
+    p.restore();
+    return P(x, kGround) + (tip - P(x, kGround)) * scale;
 }
 
 P cotyledons(QPainter& p, P base, double height, double leafLen, double leafW, const Tint& t) {

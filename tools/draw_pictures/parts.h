@@ -156,7 +156,7 @@ struct Germ {
     double shoot = 14;       // how far the shoot reaches above the ground
     double depth = 28;       // depth of the seed below the ground line
 };
-P germination(QPainter& p, Rng& rng, const Germ& g, double x = kMidX);
+P germination(QPainter& p, Rng& rng, const Germ& g, double x = kMidX, double scale = 1.6);
 
 // Seedling with two cotyledons; returns the top of the hypocotyl.
 P cotyledons(QPainter& p, P base, double height, double leafLen, double leafW, const Tint& t);
