@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tables/fault.h"
+
 namespace tillora::test {
 
 // A fresh folder under /tmp, removed with everything in it when the object goes.
@@ -31,6 +35,18 @@ void copy_tree(const std::string& from, const std::string& to);
 // <folder>/climate files/, each with a heading line and `days` day lines whose characters 10..18
 // hold `value_cm` (the day's rain in cm).
 void write_climate_files(const std::string& folder, int days = 0, double value_cm = 0.0);
+// The message of the Fault that `fn` throws; a test failure when it throws none.
+template <typename Fn>
+std::string fault_message(Fn&& fn) {
+    try {
+        fn();
+    } catch (const Fault& f) {
+        return f.what();
+    }
+    ADD_FAILURE() << "no fault";
+    return "";
+}
+
 // The folder tests/fixtures/<name>.
 std::string fixture(const std::string& name);
 

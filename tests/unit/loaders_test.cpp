@@ -18,16 +18,7 @@ using test::crlf;
 using test::TempFolder;
 using test::write_file;
 
-template <typename Fn>
-std::string fault_message(Fn&& fn) {
-    try {
-        fn();
-    } catch (const Fault& f) {
-        return f.what();
-    }
-    ADD_FAILURE() << "no fault";
-    return "";
-}
+using test::fault_message;
 
 // A program folder with the process values start-up sets, the tables and the lists of one
 // compartment. The tables are large, so they live on the heap.

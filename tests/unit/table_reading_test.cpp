@@ -17,17 +17,7 @@ namespace {
 using test::TempFolder;
 using test::write_file;
 
-// The message of the Fault that `fn` throws; a test failure when it throws none.
-template <typename Fn>
-std::string fault_message(Fn&& fn) {
-    try {
-        fn();
-    } catch (const Fault& f) {
-        return f.what();
-    }
-    ADD_FAILURE() << "no fault";
-    return "";
-}
+using test::fault_message;
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartPassingOverBlanksTabsAndLineFeeds) {
     struct Row {
