@@ -1,0 +1,61 @@
+#include "qt/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "qt/modal_registry.h"
+#include "qt/text.h"
+#include "update/http_fetch.h"
+
+namespace tillora {
+
+void QtHost::process_events() {
+    QCoreApplication::processEvents();
+    if (stopping) throw HandlerStopped{};
+}
+
+void QtHost::set_pointer(Pointer p) {
+    if (p == pointer_) return;
+    if (p == Pointer::Hourglass)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    pointer_ = p;
+}
+
+MessageAnswer QtHost::message_box(const std::string& text, const std::string& title,
+                                  MessageButtons buttons, MessageIcon icon) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title.empty() ? QStringLiteral("Tillora") : from_model_text(title));
+    box.setText(from_model_text(text));
+    box.setIcon(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (buttons == MessageButtons::OkCancel)
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    else
+        box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+void QtHost::show_modal(ModalWindow& window) {
+    // A window class without a registered view has nothing to show.
+    show_registered_modal(window, parent_);
+}
+
+void QtHost::clear_clipboard() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
+
+std::optional<std::vector<std::uint8_t>> QtHost::fetch_url(const std::string& url) {
+    return fetch_https(url);
+}
+
+void QtHost::quit() {
+    ++quit_requests;
+    QCoreApplication::exit(0);
+}
+
+}  // namespace tillora
