@@ -81,16 +81,6 @@ protected:
     }
 };
 
-QString choose_family() {
-    const QStringList available = QFontDatabase::families();
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                             "DejaVu Sans Condensed", "DejaVu Sans"})
-        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    return QFontInfo(sans).family();
-}
-
 QString plant_resource(int n) {
     return QStringLiteral(":/plants/plant_%1.png").arg(n, 3, 10, QLatin1Char('0'));
 }
@@ -107,7 +97,7 @@ MainWindowView::MainWindowView(Tillora& model, QtHost& host, QWidget* parent)
     : QMainWindow(parent), model_(model), host_(host) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         scale_ = screen->logicalDotsPerInchY() / 96.0;
-    family_ = choose_family();
+    family_ = sans_family();
     setFont(font(8.25));
     setWindowTitle(from_model_text(model_.Caption));
     const QIcon icon(QStringLiteral(":/icon.png"));

@@ -1,5 +1,10 @@
 #include "qt/text.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
 namespace tillora {
 
 namespace {
@@ -38,6 +43,23 @@ std::string to_model_text(const QString& text) {
         out.push_back(byte);
     }
     return out;
+}
+
+QString multi_line_text(const std::string& text) {
+    QString s = from_model_text(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString sans_family() {
+    const QStringList available = QFontDatabase::families();
+    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
+                             "DejaVu Sans Condensed", "DejaVu Sans"})
+        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    QFont sans;
+    sans.setStyleHint(QFont::SansSerif);
+    return QFontInfo(sans).family();
 }
 
 }  // namespace tillora

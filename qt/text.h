@@ -9,5 +9,11 @@ namespace tillora {
 QString from_model_text(const std::string& text);
 // Characters that the code page cannot hold become "?".
 std::string to_model_text(const QString& text);
+// A model text for a multi-line box: CR LF and a lone CR become line breaks.
+QString multi_line_text(const std::string& text);
+
+// The one font family of every window: "MS Sans Serif" where it exists, else the nearest
+// sans-serif that the machine has.
+QString sans_family();
 
 }  // namespace tillora

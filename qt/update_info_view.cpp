@@ -17,23 +17,6 @@ namespace tillora {
 
 namespace {
 
-QString sans_family() {
-    const QStringList available = QFontDatabase::families();
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                             "DejaVu Sans Condensed", "DejaVu Sans"})
-        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    return QFontInfo(sans).family();
-}
-
-QString shown_text(const std::string& model_text) {
-    QString s = from_model_text(model_text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 class UpdateInfoDialog : public QDialog {
 public:
     UpdateInfoDialog(Info_update& model, QWidget* parent) : QDialog(parent), model_(model) {
@@ -93,9 +76,9 @@ private:
         return f;
     }
     void show_model() {
-        hinweis_->setText(shown_text(model_.Hinweis.caption()));
+        hinweis_->setText(multi_line_text(model_.Hinweis.caption()));
         hinweis_->setVisible(model_.Hinweis.visible());
-        const QString link = shown_text(model_.Update_Link.text());
+        const QString link = multi_line_text(model_.Update_Link.text());
         if (link_->toPlainText() != link) link_->setPlainText(link);
     }
 

@@ -22,23 +22,6 @@ namespace tillora {
 
 namespace {
 
-QString sans_family() {
-    const QStringList available = QFontDatabase::families();
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                             "DejaVu Sans Condensed", "DejaVu Sans"})
-        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    return QFontInfo(sans).family();
-}
-
-QString shown_text(const std::string& model_text) {
-    QString s = from_model_text(model_text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 QColor colour(int r, int g, int b) { return QColor(r, g, b); }
 
 QColor colour_of(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -275,7 +258,7 @@ private:
         set_colours(label2_, colour_of(model_.Label2.fore_colour()));
         set_plain(versionsangabe_, model_.Versionsangabe.text());
         set_plain(text1_, model_.Text1.text());
-        const QString contact = shown_text(model_.Text2.text());
+        const QString contact = multi_line_text(model_.Text2.text());
         if (text2_->toPlainText() != contact) text2_->setPlainText(contact);
         hinweis_->setText(from_model_text(model_.Hinweis.caption()));
         hinweis_->setVisible(model_.Hinweis.visible());
@@ -285,7 +268,7 @@ private:
                                             button->width()));
     }
     static void set_plain(QPlainTextEdit* e, const std::string& text) {
-        const QString t = shown_text(text);
+        const QString t = multi_line_text(text);
         if (e->toPlainText() != t) e->setPlainText(t);
     }
 
