@@ -87,7 +87,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
         for (Label* f : date_fields) f->set_caption("");
     }
 
-    if (!trim_blanks(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 19
+    if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 19
     Bild_heraussuchen();
     update_interception_and_rate();  // 20: the chart lets events run, so read afresh
 

@@ -1,7 +1,6 @@
 // The crop handler, which rebuilds the stage and code lists and the dated-stage list of the
 // selected crop at the selected location, and the stage handler.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "mainwindow/main_window.h"
@@ -13,10 +12,9 @@ namespace {
 // The number of a code-list entry ("05" is 5).
 double code_number(const std::string& text) { return leading_number(text); }
 
+// A code 0..99 as two digits ("05").
 std::string two_digits(int code) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", code);
-    return buf;
+    return {static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
 }
 }  // namespace
 
@@ -46,7 +44,7 @@ void Tillora::Kultur_Click(int) {
     // 3: no dated stage at this location.
     bool dated = false;
     for (int k = 0; k <= 10; ++k)
-        if (!trim_blanks(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) dated = true;
+        if (!trim_blanks_view(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) dated = true;
     if (!dated) {
         stages.clear();
         codes.clear();
@@ -71,7 +69,7 @@ void Tillora::Kultur_Click(int) {
         if (!Makrostadium_existiert(k)) continue;
         stages.add(t.Stadium_Name(k));
         Listen_Spalte(stages.count() - 1) = static_cast<std::int16_t>(k);
-        if (!trim_blanks(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) {
+        if (!trim_blanks_view(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) {
             Stadien_mit_Datum(cc, Anzahl_Stadien_mit_Datum(cc)) = static_cast<std::int16_t>(k);
             ++Anzahl_Stadien_mit_Datum(cc);
         }

@@ -43,7 +43,7 @@ void Tillora::Szenario_Click(int) {
     auto mean = [&](int d) { return has_row ? t.Niederschlag_Mittel(p, d) : 0.0; };
     for (int d = 1; d <= 365; ++d) Niederschlag_Grafik(d) = mean(d);  // 3
     for (int d = 1; d <= 10; ++d) Niederschlag_Grafik(365 + d) = mean(d);
-    if (!trim_blanks(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 4
+    if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 4
     Bild_heraussuchen();  // 5
 }
 
@@ -88,7 +88,9 @@ void Tillora::Grafik_erstellen() {
     for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
         g.line(d, 0, d, -Y / 30);
         g.set_fore_colour(palette_colour(d == J || d == J + 365 ? 12 : 0));
-        g.text(d - 0.5, -Y / 20, " " + std::to_string(static_cast<long>(d)));
+        std::string day = " ";
+        day += std::to_string(static_cast<long>(d));
+        g.text(d - 0.5, -Y / 20, std::move(day));
     }
     for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
     const double step = bestimme_Schrittweite(Y);  // 14

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "tables/fault.h"
 
@@ -87,10 +88,12 @@ void OptionButton::set_value(bool v) {
 }
 
 void Stacking::bring_to_front(const std::string& control) {
-    auto it = std::find(order_.begin(), order_.end(), control);
-    if (it != order_.end()) {
-        if (it + 1 == order_.end()) return;
-        order_.erase(it);
+    // Each name is stacked once; the controls brought forward lie near the front, so the search
+    // starts there.
+    auto it = std::find(order_.rbegin(), order_.rend(), control);
+    if (it != order_.rend()) {
+        if (it == order_.rbegin()) return;
+        order_.erase(std::next(it).base());
     }
     order_.push_back(control);
     if (on_changed) on_changed();

@@ -17,26 +17,25 @@ void DrawingSurface::set_scale(double left, double top, double right, double bot
     scale_ = UserScale{left, top, right, bottom};
 }
 
+// Each command is built in place at the end of the list.
+
 void DrawingSurface::line(double x1, double y1, double x2, double y2) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::Line;
     c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = fore_;
-    commands_.push_back(std::move(c));
 }
 
 void DrawingSurface::filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::Box;
     c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = colour, c.filled = true;
-    commands_.push_back(std::move(c));
 }
 
 void DrawingSurface::text(double x, double y, std::string s) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::Text;
     c.x1 = x, c.y1 = y, c.colour = fore_, c.text = std::move(s);
     c.font_size = font_size_, c.bold = bold_;
-    commands_.push_back(std::move(c));
 }
 
 }  // namespace tillora

@@ -71,10 +71,10 @@ void batch_run(Tillora& w) {
         w.Hinweis.set_caption(std::string(kCaption) + "  Reading record: " +
                               std::to_string(Satznummer));
         w.host.process_events();
+        std::string row;
         try {
             // The row is built whole before it is written: a faulty request writes nothing.
-            const std::string row = answer(w, in.read_line());
-            out.write_line(row);
+            row = answer(w, in.read_line());
         } catch (const std::exception&) {
             w.host.message_box("Problem in file BBCH.in at record " +
                                    std::to_string(Satznummer) + ". Please check!",
@@ -86,6 +86,9 @@ void batch_run(Tillora& w) {
             w.host.quit();
             throw RunFailed{1};
         }
+        // An answer file that cannot be written is no fault of the request: like every run's
+        // output, it ends the program with the file and the cause.
+        out.write_line(row);
         w.Picture2.set_visible(true);
         w.stacking.bring_to_front("Picture2");
         w.stacking.bring_to_front("Hinweis");

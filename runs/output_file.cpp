@@ -1,7 +1,9 @@
 #include "runs/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,26 +16,60 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
 }
 
+namespace {
+// Lines gathered before they are written: a block of this size goes to the file at once.
+constexpr std::size_t kBlock = 64 * 1024;
+}  // namespace
+
 OutputFile::~OutputFile() {
+    if (fd_ < 0) return;
+    try {
+        flush();
+    } catch (...) {
+        // A fault is already ending the run, or the file is being dropped: nothing to report.
+    }
     if (fd_ >= 0) ::close(fd_);
 }
 
 void OutputFile::write_line(const std::string& line) {
     if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
-    const std::string bytes = line + "\r\n";
+    pending_ += line;
+    pending_ += "\r\n";
+    line_ends_.push_back(pending_.size());
+    if (pending_.size() >= kBlock) flush();
+}
+
+void OutputFile::flush() {
+    if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    while (done < pending_.size()) {
+        ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw Fault(path_ + ": cannot write: " + std::strerror(errno));
+            write_failed(errno, done);
         }
         done += static_cast<std::size_t>(n);
     }
+    written_ += static_cast<off_t>(pending_.size());
+    pending_.clear();
+    line_ends_.clear();
+}
+
+void OutputFile::write_failed(int error, std::size_t done) {
+    // The lines that went out whole stay; a line cut in the middle is taken back.
+    const auto whole = std::upper_bound(line_ends_.begin(), line_ends_.end(), done);
+    const std::size_t kept = whole == line_ends_.begin() ? 0 : *std::prev(whole);
+    if (kept < done) (void)::ftruncate(fd_, written_ + static_cast<off_t>(kept));
+    pending_.clear();
+    line_ends_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    throw Fault(path_ + ": cannot write: " + std::strerror(error));
 }
 
 void OutputFile::close() {
     if (fd_ < 0) return;
+    flush();
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) throw Fault(path_ + ": cannot close: " + std::strerror(errno));

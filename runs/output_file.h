@@ -1,7 +1,11 @@
 #pragma once
-// The output files of the runs: created anew, written line by line. Every line goes to the file
-// as soon as it is written, so a fault later in a run leaves the lines written so far complete.
+// The output files of the runs: created anew, written line by line. Lines are gathered and
+// written in blocks; flush() writes what is gathered at once. close() and the destructor write
+// it too, the destructor also while a fault unwinds the run, so a fault later in a run leaves
+// every line written before it complete in the file. A write that fails (a full disk, a file
+// size limit) is a Fault; the file is then cut back to its last whole line and closed.
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tillora {
@@ -10,21 +14,32 @@ class OutputFile {
 public:
     // Creates (or truncates) the file; a Fault naming the path and the cause when it cannot.
     explicit OutputFile(std::string path);
+    // Writes what is gathered and closes the file; errors are no longer reported here.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Writes the bytes of `line` followed by CR LF; a Fault naming the path and the cause when
-    // the write fails.
+    // Adds the bytes of `line` followed by CR LF; a Fault naming the path and the cause when
+    // writing a full block fails.
     void write_line(const std::string& line);
-    // Closes the file; a Fault when closing reports an error. Later writes are faults.
+    // Writes the lines gathered so far to the file; a Fault naming the path and the cause when
+    // the write fails.
+    void flush();
+    // Writes the lines gathered so far and closes the file; a Fault when writing or closing
+    // reports an error. Later writes are faults.
     void close();
 
     const std::string& path() const { return path_; }
 
 private:
+    // After a failed write: cuts the file back to its last whole line, closes it, and throws.
+    [[noreturn]] void write_failed(int error, std::size_t done);
+
     std::string path_;
     int fd_ = -1;
+    std::string pending_;                // lines not yet written to the file
+    std::vector<std::size_t> line_ends_;  // where each line in pending_ ends
+    off_t written_ = 0;                   // the bytes of whole lines in the file
 };
 
 // The version line that heads every output file.

@@ -3,7 +3,9 @@
 // An index past a bound is a fault that names the table and the index.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace tillora {
 [[noreturn]] void throw_index_fault(const char* table, const long* indices, std::size_t n,
                                     const std::size_t* sizes);
 
+// The elements are kept in blocks of about 4 KiB that come into being when an element of the
+// block is first reached for writing; until then every element of a block reads as the value
+// the table was filled with (T{} at first). The large tables are mostly unused, so a program
+// that never touches a block neither builds nor pages in its memory.
 template <typename T, std::size_t... Sizes>
 class Table {
 public:
@@ -21,23 +27,52 @@ public:
     static constexpr std::array<std::size_t, rank> sizes{Sizes...};
     static constexpr std::size_t total = (Sizes * ...);
 
-    explicit Table(const char* name) : name_(name), data_(total, T{}) {}
+    explicit Table(const char* name) : name_(name), blocks_((total + kBlock - 1) / kBlock) {}
+    Table(const Table& other)
+        : name_(other.name_), blocks_(other.blocks_.size()), fill_(other.fill_) {
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            if (other.blocks_[b]) {
+                blocks_[b].reset(new T[kBlock]);
+                std::copy_n(other.blocks_[b].get(), kBlock, blocks_[b].get());
+            }
+    }
+    Table& operator=(const Table& other) {
+        if (this != &other) *this = Table(other);
+        return *this;
+    }
+    Table(Table&&) noexcept = default;
+    Table& operator=(Table&&) noexcept = default;
 
     template <typename... I>
     T& operator()(I... idx) {
         static_assert(sizeof...(I) == rank, "wrong number of indices");
-        return data_[offset(static_cast<long>(idx)...)];
+        const std::size_t off = offset(static_cast<long>(idx)...);
+        std::unique_ptr<T[]>& block = blocks_[off / kBlock];
+        if (!block) {
+            block.reset(new T[kBlock]);
+            std::fill_n(block.get(), kBlock, fill_);
+        }
+        return block[off % kBlock];
     }
     template <typename... I>
     const T& operator()(I... idx) const {
         static_assert(sizeof...(I) == rank, "wrong number of indices");
-        return data_[offset(static_cast<long>(idx)...)];
+        const std::size_t off = offset(static_cast<long>(idx)...);
+        const std::unique_ptr<T[]>& block = blocks_[off / kBlock];
+        return block ? block[off % kBlock] : fill_;
     }
 
-    void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+    void fill(const T& v) {
+        for (std::unique_ptr<T[]>& block : blocks_) block.reset();
+        fill_ = v;
+    }
     const char* name() const { return name_; }
 
 private:
+    // Elements per block: a power of two near 4 KiB of them, no more than the table holds.
+    static constexpr std::size_t kBlock =
+        std::min(std::bit_ceil(total), std::bit_floor(std::max<std::size_t>(1, 4096 / sizeof(T))));
+
     template <typename... I>
     std::size_t offset(I... idx) const {
         const long indices[rank] = {idx...};
@@ -51,7 +86,8 @@ private:
     }
 
     const char* name_;
-    std::vector<T> data_;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    T fill_{};  // the value of every element of a block not yet made
 };
 
 }  // namespace tillora

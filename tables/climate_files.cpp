@@ -12,9 +12,9 @@ constexpr int kFirstYear = 7, kLastYear = 26, kYears = kLastYear - kFirstYear + 
 constexpr int kDays = 375;
 
 // The day's value: characters 10 to 18 (fewer when the line is shorter), blanks removed.
-double day_value(const std::string& line) {
-    std::string chars = line.size() > 9 ? line.substr(9, 9) : std::string();
-    return leading_number(trim_blanks(chars));
+double day_value(std::string_view line) {
+    const std::string_view chars = line.size() > 9 ? line.substr(9, 9) : std::string_view();
+    return leading_number(trim_blanks_view(chars));
 }
 }  // namespace
 
@@ -29,7 +29,7 @@ void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
                 pv.Programmpfad, "climate files/" + pv.Standort_Kuerzel(p, 0) + "_" + yy + ".cli");
             lines.skip_line();  // the heading; an empty file has none and fails here
             for (int d = 1; !lines.at_end(); ++d) {
-                const double v = day_value(lines.read_line());
+                const double v = day_value(lines.read_line_view());
                 try {
                     double& mean = t.Niederschlag_Mittel(p, d);
                     mean = mean + v * 10 / kYears;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <utility>
 
 #include "tables/fault.h"
 
@@ -14,16 +15,23 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-static std::vector<std::string> folder_entries(const std::string& folder) {
-    std::vector<std::string> names;
+namespace {
+struct FolderEntry {
+    std::string name;
+    unsigned char type;  // the kind the listing gives: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
+};
+}  // namespace
+
+static std::vector<FolderEntry> folder_entries(const std::string& folder) {
+    std::vector<FolderEntry> entries;
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return names;
+    if (!d) return entries;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(std::move(n));
+        if (n != "." && n != "..") entries.push_back({std::move(n), e->d_type});
     }
     ::closedir(d);
-    return names;
+    return entries;
 }
 
 static std::optional<std::string> match_component(const std::string& folder,
@@ -33,8 +41,8 @@ static std::optional<std::string> match_component(const std::string& folder,
     if (::stat(exact.c_str(), &st) == 0) return name;
     std::string wanted = upper_ascii(name);
     std::vector<std::string> hits;
-    for (const std::string& n : folder_entries(folder))
-        if (upper_ascii(n) == wanted) hits.push_back(n);
+    for (const FolderEntry& e : folder_entries(folder))
+        if (upper_ascii(e.name) == wanted) hits.push_back(e.name);
     if (hits.empty()) return std::nullopt;
     std::sort(hits.begin(), hits.end());
     return hits.front();
@@ -66,20 +74,26 @@ std::string require_file(const std::string& folder, const std::string& relative)
 std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix) {
     const std::string up_prefix = upper_ascii(prefix), up_suffix = upper_ascii(suffix);
-    std::vector<std::string> names;
-    for (std::string& n : folder_entries(folder)) {
+    std::vector<std::pair<std::string, std::string>> found;  // upper-cased, as it stands
+    for (FolderEntry& e : folder_entries(folder)) {
+        std::string& n = e.name;
         if (n.size() < prefix.size() + suffix.size()) continue;
         std::string up = upper_ascii(n);
         if (up.compare(0, up_prefix.size(), up_prefix) != 0) continue;
         if (up.compare(up.size() - up_suffix.size(), up_suffix.size(), up_suffix) != 0) continue;
+        // A folder is no table. An entry that cannot be looked at (a dangling link, a loop of
+        // links) stays in the list: its loader then fails with the cause, where leaving it out
+        // would quietly drop a location from every run. The listing names plain files and
+        // folders as such; only a link or an entry of unknown kind needs a look.
+        if (e.type == DT_DIR) continue;
         struct stat st {};
-        if (::stat((folder + "/" + n).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        names.push_back(std::move(n));
+        if (e.type != DT_REG && ::stat((folder + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        found.emplace_back(std::move(up), std::move(n));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string ua = upper_ascii(a), ub = upper_ascii(b);
-        return ua != ub ? ua < ub : a < b;
-    });
+    std::sort(found.begin(), found.end());  // upper-cased, then as they stand
+    std::vector<std::string> names;
+    for (auto& [up, name] : found) names.push_back(std::move(name));
     return names;
 }
 

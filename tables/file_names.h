@@ -14,8 +14,9 @@ std::optional<std::string> find_file_nocase(const std::string& folder, const std
 // Like find_file_nocase, but a missing file is a Fault that names the path.
 std::string require_file(const std::string& folder, const std::string& relative);
 
-// The names of the plain files in `folder` that begin with `prefix` and end with `suffix`,
-// letter case ignored, in ascending name order (compared upper-cased, then as they stand).
+// The names of the entries of `folder` other than folders that begin with `prefix` and end with
+// `suffix`, letter case ignored, in ascending name order (compared upper-cased, then as they
+// stand). An entry that cannot be looked at (a dangling link) is listed.
 std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix);
 

@@ -23,12 +23,16 @@ public:
 
     bool at_end() const { return pos_ >= bytes_.size(); }
     // The next line without its line end; reading past the end is a Fault.
-    std::string read_line();
+    std::string read_line() { return std::string(read_line_view()); }
+    // The same line as a view into the reader's bytes, valid as long as the reader lives.
+    std::string_view read_line_view();
     // Passes over the next line.
-    void skip_line() { (void)read_line(); }
+    void skip_line() { (void)read_line_view(); }
     // The number of the line read last (1 for the first line).
     int line_number() const { return line_; }
     const std::string& name() const { return name_; }
+    // All the bytes of the file.
+    const std::string& bytes() const { return bytes_; }
 
 private:
     std::string name_;
@@ -37,18 +41,44 @@ private:
     int line_ = 0;
 };
 
+// Blanks removed at both ends (blanks only; TABs stay), as a view into the text.
+inline std::string_view trim_blanks_view(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
 // The fields of one line. The reader keeps the unread rest: taking a field gives the text before
 // the rest's first TAB, blanks removed at both ends (a rest without a TAB has no field to take);
 // advancing drops the text up to and including that TAB and cuts the rest to `cap` characters.
 class FieldReader {
 public:
+    // The fields of `line`, a line of `where`.
     FieldReader(const LineReader& where, std::string line, std::size_t cap)
-        : where_(where), rest_(std::move(line)), cap_(cap) {}
+        : where_(where), line_(std::move(line)), rest_(line_), tab_(first_tab(rest_)), cap_(cap) {}
+    // The fields of the next line of `lines`, read in place (a Fault past the end).
+    FieldReader(LineReader& lines, std::size_t cap)
+        : where_(lines), rest_(lines.read_line_view()), tab_(first_tab(rest_)), cap_(cap) {}
+    // The rest may point into the reader itself.
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
-    std::string take() const;
-    void advance();
-    const std::string& rest() const { return rest_; }
-    bool rest_has_tab() const { return rest_.find('\t') != std::string::npos; }
+    std::string take() const { return std::string(take_view()); }
+    // The same field as a view into the line.
+    std::string_view take_view() const {
+        if (tab_ == std::string_view::npos) no_tab_fault();
+        return trim_blanks_view(rest_.substr(0, tab_));
+    }
+    void advance() {
+        ++field_;
+        if (tab_ == std::string_view::npos) return;
+        rest_.remove_prefix(tab_ + 1);
+        if (rest_.size() > cap_) rest_ = rest_.substr(0, cap_);
+        tab_ = first_tab(rest_);
+    }
+    std::string_view rest() const { return rest_; }
+    bool rest_has_tab() const { return tab_ != std::string_view::npos; }
     // The number of advances so far (also those over a rest without a TAB): the number of the
     // field that take() gives, as the loaders count the fields of a line.
     int field() const { return field_; }
@@ -57,8 +87,19 @@ public:
     [[noreturn]] void fault(const std::string& what) const;
 
 private:
+    // The position of the first TAB, npos when there is none. The fields are short: a plain
+    // loop finds the TAB sooner than a library search is set up.
+    static std::size_t first_tab(std::string_view s) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i] == '\t') return i;
+        return std::string_view::npos;
+    }
+    [[noreturn]] void no_tab_fault() const;
+
     const LineReader& where_;
-    std::string rest_;
+    std::string line_;       // the line when the reader was given one of its own
+    std::string_view rest_;  // the unread rest, in line_ or in the LineReader's bytes
+    std::size_t tab_;        // the rest's first TAB
     std::size_t cap_;
     int field_ = 0;
 };

@@ -83,14 +83,38 @@ TEST(OutputFiles, CreatedAnewWrittenLineByLine) {
     OutputFile out(path);
     EXPECT_EQ(test::read_file_bytes(path), "");
     out.write_line(version_line("3.08 (17 February 2026)"));
-    // Each line is in the file as soon as it is written.
+    // A flush puts every line written so far into the file.
+    out.flush();
     EXPECT_EQ(test::read_file_bytes(path), "Tillora version:\t3.08 (17 February 2026)\r\n");
     out.write_line(join_columns({"a", "", "b\xE9", ""}));
     out.write_line("");
+    out.close();
     EXPECT_EQ(test::read_file_bytes(path),
               "Tillora version:\t3.08 (17 February 2026)\r\na\t\tb\xE9\t\r\n\r\n");
-    out.close();
     EXPECT_THROW(out.write_line("late"), Fault);
+    EXPECT_THROW(out.flush(), Fault);
+}
+
+TEST(OutputFiles, ManyLinesGoOutInBlocksAndAFaultThatEndsTheRunKeepsThemAll) {
+    test::TempFolder folder;
+    const std::string path = folder / "BBCH_Hamburg (H).out";
+    std::string expected;
+    try {
+        OutputFile out(path);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = join_columns({"Hamburg", "Potatoes", std::to_string(i)});
+            out.write_line(line);
+            expected += line + "\r\n";
+        }
+        // Long before the end, whole blocks of complete lines are in the file.
+        const std::string so_far = test::read_file_bytes(path);
+        EXPECT_GT(so_far.size(), 0u);
+        EXPECT_LT(so_far.size(), expected.size());
+        EXPECT_EQ(so_far, expected.substr(0, so_far.size()));
+        throw Fault("BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
+    } catch (const Fault&) {
+    }
+    EXPECT_EQ(test::read_file_bytes(path), expected);
 }
 
 TEST(OutputFiles, FaultsNameThePathAndTheCause) {
@@ -102,13 +126,34 @@ TEST(OutputFiles, FaultsNameThePathAndTheCause) {
         EXPECT_EQ(std::string(e.what()), folder / "missing/bbch.out" +
                                              ": cannot create the file: No such file or directory");
     }
-    OutputFile full("/dev/full");
-    try {
+    const std::string kFull = "/dev/full: cannot write: No space left on device";
+    {
+        OutputFile full("/dev/full");
         full.write_line("Tillora version:");
-        FAIL() << "wrote to a full device";
-    } catch (const Fault& e) {
-        EXPECT_EQ(std::string(e.what()), "/dev/full: cannot write: No space left on device");
+        try {
+            full.flush();
+            FAIL() << "wrote to a full device";
+        } catch (const Fault& e) {
+            EXPECT_EQ(std::string(e.what()), kFull);
+        }
     }
+    {
+        OutputFile full("/dev/full");
+        full.write_line("Tillora version:");
+        try {
+            full.close();
+            FAIL() << "closed a full device without a fault";
+        } catch (const Fault& e) {
+            EXPECT_EQ(std::string(e.what()), kFull);
+        }
+    }
+    // A block that fills up is written at once, and its fault comes from that line's write.
+    OutputFile full("/dev/full");
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 100000; ++i) full.write_line(std::string(80, 'x'));
+        },
+        Fault);
 }
 
 TEST(ProgressEcho, EveryNewCaptionOnOneLine) {

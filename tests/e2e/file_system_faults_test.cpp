@@ -1,0 +1,397 @@
+// The built program against faults of the file system: run folders that cannot take a file,
+// outputs on a full disk, data tables that cannot be read or end in the middle of a line, a
+// missing climate folder. Each ends with exit status 1 and one message naming the path and the
+// cause, and what was written before stays in whole lines.
+//
+// The tests run as root, where permission bits stop nothing. What really fails for root here:
+// a run folder that is a file or lies below one (ENOTDIR), a folder marked immutable with the
+// file system's flag (EPERM; skipped where the file system or the process cannot set it), a
+// sysfs folder, where no file can ever be created (EACCES), the full device /dev/full behind a
+// symbolic link with the output's name (ENOSPC), a file size limit that stops an output in the
+// middle of a line (EFBIG, the limit standing in for a disk that fills up during the run), and
+// links that loop or point nowhere as tables.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <linux/fs.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tillora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder: the executable with the small run tables and 180 climate files of a heading
+// line beside it.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        fs::copy_file(TILLORA_BINARY, folder / "tillora");
+        copy_tree(fixture("runs_tables"), folder.path());
+        write_climate_files(folder.path());
+    }
+    std::string operator/(const std::string& name) const { return folder / name; }
+    const std::string& path() const { return folder.path(); }
+
+    struct Result {
+        int status;
+        std::string err;
+    };
+    // Runs the program from "/" without a display, standard error to a file.
+    Result run(const std::string& args) const {
+        const std::string err = scratch / "stderr";
+        const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                    "QT_QPA_PLATFORM=no-such-platform '" +
+                                    folder / "tillora" + "' " + args + " </dev/null >/dev/null 2>'" +
+                                    err + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << command;
+        return {WEXITSTATUS(raw), read_file_bytes(err)};
+    }
+
+    // Runs the program with files limited to `max_bytes` and the signal of a write past the
+    // limit ignored: such a write fails with EFBIG, as one on a full disk fails with ENOSPC.
+    Result run_with_file_limit(const std::vector<std::string>& args, rlim_t max_bytes) const {
+        const std::string err = scratch / "stderr";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(e, 2);
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{max_bytes, max_bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::string exe = folder / "tillora";
+            std::vector<std::string> copy = args;
+            std::vector<char*> argv{exe.data()};
+            for (std::string& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        return {WEXITSTATUS(status), read_file_bytes(err)};
+    }
+
+private:
+    TempFolder folder;
+    TempFolder scratch;
+};
+
+std::string expected(const std::string& fixture_name, const std::string& file) {
+    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
+}
+
+// The names of the entries of a folder.
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    return names;
+}
+
+// Marks a folder immutable for as long as the object lives: nothing can be created in it, not
+// even by root. `set()` is false where the file system or the process cannot set the flag.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+        flags |= FS_IMMUTABLE_FL;
+        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder() {
+        if (set_) {
+            int flags = 0;
+            if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+            }
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+const std::string kChateaudun = "BBCH_Chateaudun (C).out";
+
+TEST(RunFolderFaults, AFolderThatCannotTakeAFileEndsTheRunWithThePathAndTheCause) {
+    ProgramFolder p;
+    TempFolder base;
+    write_file(base / "afile", "not a folder\r\n");
+    struct Case {
+        std::string run, folder, file, cause;
+    };
+    // (A run folder that does not exist: the run tests cover it for both exports.)
+    std::vector<Case> cases = {
+        {"/G", base / "afile", kChateaudun, "Not a directory"},
+        {"/S", base / "afile/below", "SWASH_BBCH.out", "Not a directory"},
+    };
+    // sysfs creates no file on request, whoever asks: refused, or read-only where it is mounted
+    // so; the cause is the one the system gives this test for the same file.
+    const std::string sys_file = "/sys/kernel/SWASH_BBCH.out";
+    const int fd = ::open(sys_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        cases.push_back({"/S", "/sys/kernel", "SWASH_BBCH.out", std::strerror(errno)});
+    else
+        ::close(fd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run + " " + c.folder);
+        const auto r = p.run(c.run + " " + c.folder);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + c.folder + "/" + c.file + ": cannot create the file: " +
+                             c.cause + "\n");
+    }
+    EXPECT_EQ(read_file_bytes(base / "afile"), "not a folder\r\n");
+}
+
+TEST(RunFolderFaults, AnImmutableRunFolderStopsEveryRunBeforeItWritesAnything) {
+    ProgramFolder p;
+    TempFolder run;
+    copy_tree(fixture("runs_batch"), run.path());
+    fs::remove_all(run / "expected");
+    const ImmutableFolder lock(run.path());
+    if (!lock.set()) GTEST_SKIP() << "the immutable flag cannot be set on " << run.path();
+    const struct {
+        const char* run;
+        std::string file;
+    } cases[] = {{"/B", "bbch.out"}, {"/G", kChateaudun}, {"/S", "SWASH_BBCH.out"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        const auto r = p.run(std::string(c.run) + " " + run.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + run / c.file +
+                             ": cannot create the file: Operation not permitted\n");
+        EXPECT_EQ(entries(run.path()), std::vector<std::string>{"bbch.in"});
+    }
+}
+
+TEST(RunFolderFaults, AMissingRunFolderHoldsNoBatchInputAndTheBatchRunEndsQuietly) {
+    // The batch run looks for its input first; a folder that is not there holds none.
+    ProgramFolder p;
+    TempFolder base;
+    const auto r = p.run("/B " + base / "missing");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(base / "missing"));
+}
+
+TEST(FullDisk, AnOutputOnAFullDiskEndsTheRunAndKeepsTheFilesWrittenBefore) {
+    ProgramFolder p;
+    {  // The second location's file: the first one is complete, the third never begun.
+        TempFolder run;
+        fs::create_symlink("/dev/full", run / "BBCH_Hamburg (H).out");
+        const auto r = p.run("/G " + run.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + run / "BBCH_Hamburg (H).out" +
+                             ": cannot write: No space left on device\n");
+        EXPECT_EQ(read_file_bytes(run / kChateaudun), expected("runs_gw", kChateaudun));
+        EXPECT_FALSE(fs::exists(run / "BBCH_Jokioinen (J).out"));
+    }
+    {
+        TempFolder run;
+        fs::create_symlink("/dev/full", run / "SWASH_BBCH.out");
+        const auto r = p.run("/S " + run.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "tillora: " + run / "SWASH_BBCH.out" + ": cannot write: No space left on device\n");
+    }
+}
+
+// True when `got` is `full` cut at a line end: only whole lines, none changed (nothing at all
+// counts too).
+bool whole_lines_of(const std::string& got, const std::string& full) {
+    return full.compare(0, got.size(), got) == 0 &&
+           (got.empty() || (got.size() >= 2 && got.compare(got.size() - 2, 2, "\r\n") == 0));
+}
+
+TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
+    // The limit cuts each output in the middle of a line; the runs must leave whole lines and
+    // say which file could not be written and why.
+    ProgramFolder p;
+    constexpr rlim_t kLimit = 4000;
+    {
+        TempFolder run;
+        const auto r = p.run_with_file_limit({"/G", run.path()}, kLimit);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + run / kChateaudun + ": cannot write: File too large\n");
+        const std::string got = read_file_bytes(run / kChateaudun);
+        EXPECT_TRUE(whole_lines_of(got, expected("runs_gw", kChateaudun)))
+            << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
+    }
+    {
+        // 300 requests answer in far more than the limit.
+        std::string input = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
+        for (int k = 0; k < 300; ++k) input += k % 2 ? "1\t2\t1\t35\t200\r\n" : "2\t1\t2\t50\t1.5\r\n";
+        TempFolder unlimited;
+        write_file(unlimited / "bbch.in", input);
+        ASSERT_EQ(p.run("/B " + unlimited.path()).status, 0);
+        const std::string all = read_file_bytes(unlimited / "bbch.out");
+        ASSERT_GT(all.size(), 4 * kLimit);
+
+        TempFolder run;
+        write_file(run / "bbch.in", input);
+        const auto r = p.run_with_file_limit({"/B", run.path()}, kLimit);
+        EXPECT_EQ(r.status, 1);
+        // Not the message of a faulty request: the input is sound, the output file is not.
+        EXPECT_NE(r.err.find("tillora: " + run / "bbch.out" + ": cannot write: File too large\n"),
+                  std::string::npos)
+            << r.err;
+        const std::string got = read_file_bytes(run / "bbch.out");
+        EXPECT_TRUE(whole_lines_of(got, all))
+            << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
+    }
+}
+
+// The number of the line in which byte `at` of `bytes` lies (lines end at CR LF).
+int line_of(const std::string& bytes, std::size_t at) {
+    int line = 1;
+    for (std::size_t i = 0; i < at && i < bytes.size(); ++i)
+        if (bytes[i] == '\n') ++line;
+    return line;
+}
+
+TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
+    const std::string sw_interception = read_file_bytes(fixture("runs_tables") + "/Crop_SW_interception.tab");
+    const std::string d3 = read_file_bytes(fixture("runs_tables") + "/BBCH_SW_D3.tab");
+    // Cuts inside a crop row, well before its last TAB: 40 bytes into line 5 of each table.
+    auto start_of_line = [](const std::string& s, int line) {
+        std::size_t at = 0;
+        for (int l = 1; l < line; ++l) at = s.find("\r\n", at) + 2;
+        return at;
+    };
+    const std::size_t cut_interception = start_of_line(sw_interception, 5) + 40;
+    const std::size_t cut_d3 = start_of_line(d3, 5) + 40;
+    ASSERT_LT(cut_interception, sw_interception.find("\r\n", cut_interception));
+    ASSERT_LT(cut_d3, d3.find("\r\n", cut_d3));
+
+    struct Case {
+        std::string what, table;
+        std::function<void(const ProgramFolder&)> damage;
+        std::string message;  // what the message begins with, behind "tillora: " and the folder
+    };
+    const std::vector<Case> cases = {
+        {"picture table is a folder", "Picture_SW.tab",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "Picture_SW.tab");
+             fs::create_directory(p / "Picture_SW.tab");
+         },
+         "/Picture_SW.tab: cannot read: is a directory"},
+        {"interception table is a loop of links", "Crop_SW_interception.tab",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "Crop_SW_interception.tab");
+             fs::create_symlink("Crop_SW_interception.tab", p / "Crop_SW_interception.tab");
+         },
+         "/Crop_SW_interception.tab: cannot open: Too many levels of symbolic links"},
+        {"stage-date table is a loop of links", "BBCH_SW_D3.tab",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "BBCH_SW_D3.tab");
+             fs::create_symlink("BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
+         },
+         "/BBCH_SW_D3.tab: cannot open: Too many levels of symbolic links"},
+        {"stage-date table is a dangling link", "BBCH_SW_D3.tab",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "BBCH_SW_D3.tab");
+             fs::create_symlink("gone/BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
+         },
+         "/BBCH_SW_D3.tab: cannot open: No such file or directory"},
+        {"interception table cut in a row", "Crop_SW_interception.tab",
+         [&](const ProgramFolder& p) {
+             write_file(p / "Crop_SW_interception.tab", sw_interception.substr(0, cut_interception));
+         },
+         ""},
+        {"stage-date table cut in a row", "BBCH_SW_D3.tab",
+         [&](const ProgramFolder& p) { write_file(p / "BBCH_SW_D3.tab", d3.substr(0, cut_d3)); },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder p;
+        c.damage(p);
+        TempFolder run;
+        // The surface-water tables are first read by the export, after its file is begun.
+        const auto r = p.run("/S " + run.path());
+        EXPECT_EQ(r.status, 1);
+        if (!c.message.empty()) {
+            EXPECT_EQ(r.err, "tillora: " + p.path() + c.message + "\n");
+        } else {
+            // A table read whole names the file below the program folder, the line and field.
+            const int line = line_of(c.table == "BBCH_SW_D3.tab" ? d3 : sw_interception,
+                                     c.table == "BBCH_SW_D3.tab" ? cut_d3 : cut_interception);
+            EXPECT_EQ(r.err.rfind("tillora: " + c.table + ", line " + std::to_string(line) +
+                                      ", field ",
+                                  0),
+                      0u)
+                << r.err;
+            EXPECT_NE(r.err.find(": no TAB closes the field; found "), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        }
+        // The version line and the header stay, whole.
+        EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+    }
+}
+
+TEST(DataTableFaults, AFaultAtStartUpEndsTheRunBeforeAnyFileIsMade) {
+    struct Case {
+        std::string what, run;
+        std::function<void(const ProgramFolder&)> damage;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"climate folder missing", "/G",
+         [](const ProgramFolder& p) { fs::remove_all(p / "climate files"); },
+         "/climate files/C_07.cli: file not found"},
+        {"groundwater picture table is a folder", "/B",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "picture_GW.tab");
+             fs::create_directory(p / "picture_GW.tab");
+         },
+         "/picture_GW.tab: cannot read: is a directory"},
+        {"groundwater stage-date table is a dangling link", "/S",
+         [](const ProgramFolder& p) {
+             fs::remove(p / "BBCH_GW_Hamburg.tab");
+             fs::create_symlink("gone.tab", p / "BBCH_GW_Hamburg.tab");
+         },
+         "/BBCH_GW_Hamburg.tab: cannot open: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder p;
+        c.damage(p);
+        TempFolder run;
+        write_file(run / "bbch.in", read_file_bytes(fixture("runs_batch") + "/bbch.in"));
+        const auto r = p.run(c.run + " " + run.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + p.path() + c.message + "\n");
+        EXPECT_EQ(entries(run.path()), std::vector<std::string>{"bbch.in"});
+    }
+}
+
+}  // namespace
+}  // namespace tillora::test

@@ -1,0 +1,51 @@
+// Faults of the file system that once went unnoticed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "tables/file_names.h"
+#include "tables/loaders.h"
+
+namespace tillora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+using test::write_file;
+
+// A stage-date table behind a link that points nowhere or at itself was left out of the listing,
+// so a run quietly lost a location or scenario. It is listed now and its loader fails; a folder
+// is still no table.
+TEST(FileSystemRegression, ATableThatCannotBeLookedAtIsListedAndItsLoadFails) {
+    TempFolder dir;
+    write_file(dir / "BBCH_SW_D1.tab", "x");
+    fs::create_symlink("nowhere/BBCH_SW_D2.tab", dir / "BBCH_SW_D2.tab");
+    fs::create_symlink("bbch_sw_D3.TAB", dir / "bbch_sw_D3.TAB");
+    fs::create_directory(dir / "BBCH_SW_D4.tab");
+    EXPECT_EQ(list_files_nocase(dir.path(), "BBCH_SW_", ".tab"),
+              (std::vector<std::string>{"BBCH_SW_D1.tab", "BBCH_SW_D2.tab", "bbch_sw_D3.TAB"}));
+
+    ProcessValues pv;
+    pv.Programmpfad = dir.path();
+    pv.Kompartiment_Kennung = {"_GW_", "_SW_"};
+    pv.Kompartiment_Index = 1;
+    auto t = std::make_unique<ScenarioTables>();
+    List standort("Standort"), kultur("Kultur"), stadium("BBCH_Stadium");
+    standort.add("D2");
+    EXPECT_EQ(test::fault_message([&] {
+                  lade_BBCH_txt(pv, *t, "D2", CompartmentLists{standort, kultur, stadium});
+              }),
+              dir / "BBCH_SW_D2.tab" + ": cannot open: No such file or directory");
+    standort.add("D3");
+    EXPECT_EQ(test::fault_message([&] {
+                  lade_BBCH_txt(pv, *t, "D3", CompartmentLists{standort, kultur, stadium});
+              }),
+              dir / "bbch_sw_D3.TAB" + ": cannot open: Too many levels of symbolic links");
+}
+
+}  // namespace
+}  // namespace tillora

@@ -1,0 +1,112 @@
+// Loading the same tables again, as every batch request does: each load reads its file anew and
+// writes every value it stands for, also when nothing changed, and follows every change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+#include "support/test_support.h"
+#include "tables/fault.h"
+#include "tables/loaders.h"
+
+namespace tillora {
+namespace {
+
+using test::fault_message;
+
+struct Folder {
+    test::TempFolder dir;
+    ProcessValues pv;
+    std::unique_ptr<ScenarioTables> tables = std::make_unique<ScenarioTables>();
+    ScenarioTables& t = *tables;
+    List Standort{"Standort"}, Kultur{"Kultur"}, BBCH_Stadium{"BBCH_Stadium"};
+
+    Folder() {
+        test::copy_tree(test::fixture("runs_tables"), dir.path());
+        pv.Programmpfad = dir.path();
+        pv.Kompartiment_Kennung = {"_GW_", "_SW_"};
+        Standort.add("Chateaudun");
+    }
+    // Replaces the first `from` in a table file by `to`.
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
+        std::string bytes = test::read_file_bytes(dir / file);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+        test::write_file(dir / file, bytes);
+    }
+    void load_interception_and_pictures() {
+        lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, 0);
+    }
+    void load_stage_dates() { lade_BBCH_txt(pv, t, "Chateaudun", {Standort, Kultur, BBCH_Stadium}); }
+};
+
+TEST(RepeatedLoads, WriteEveryValueAgainAndFollowEveryChangeOfTheFile) {
+    Folder f;
+    f.load_interception_and_pictures();
+    f.load_stage_dates();
+    ASSERT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
+    ASSERT_EQ(f.t.Bild_Nummer(0, 0), -1);
+    ASSERT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
+
+    // Unchanged files: the values that something else wrote in between are written over.
+    f.t.Interception_Prozent(0, 0, 3) = -7;
+    f.t.moegliches_Stadium(0, 3) = 1;
+    f.t.Bild_Nummer(0, 0) = 99;
+    f.t.Stadium_Datum(0, 0, 0, 0) = "x";
+    f.t.Stadium_Name(0) = "x";
+    f.t.Anzahl_Kulturen = 0;
+    f.load_interception_and_pictures();
+    f.load_stage_dates();
+    EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
+    EXPECT_EQ(f.t.moegliches_Stadium(0, 3), 0);
+    EXPECT_EQ(f.t.Bild_Nummer(0, 0), -1);
+    EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
+    EXPECT_EQ(f.t.Stadium_Name(0), "Germination");
+    EXPECT_EQ(f.t.Anzahl_Kulturen, 3);
+
+    // Changed files give the new values.
+    f.edit("crop_GW_Interception.Tab", "Beans\t0\t0.5\t1\t1.5\t", "Beans\t0\t0.5\t1\t42\t");
+    f.edit("picture_GW.tab", "00\t\t", "00\t5\t");
+    f.edit("BBCH_GW_Chateaudun.tab", "01.03.01", "5.03.01");
+    f.load_interception_and_pictures();
+    f.load_stage_dates();
+    EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 42);
+    EXPECT_EQ(f.t.Bild_Nummer(0, 0), 5);
+    EXPECT_EQ(f.t.Bild_Nummer(1, 0), -1);
+    EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "05.03.01");
+
+    // A file that turned faulty fails its load as on the first reading.
+    f.edit("crop_GW_Interception.Tab", "\t1\t42\t", "\t1\tx\t");
+    EXPECT_EQ(fault_message([&] { f.load_interception_and_pictures(); }),
+              "crop_GW_Interception.Tab, line 4, field 5: \"x\" is not a number");
+    f.edit("BBCH_GW_Chateaudun.tab", "Code\t0\t", "Code\t40000\t");
+    EXPECT_EQ(fault_message([&] { f.load_stage_dates(); }),
+              "BBCH_GW_Chateaudun.tab, line 2, field 1: 40000 is outside the range -32768..32767");
+
+    // And the earlier bytes again give the earlier values.
+    f.edit("crop_GW_Interception.Tab", "\t1\tx\t", "\t1\t1.5\t");
+    f.load_interception_and_pictures();
+    EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
+}
+
+TEST(RepeatedLoads, TheCropListIsRefilledFromTheFileEveryTime) {
+    Folder f;
+    f.Standort.add("Hamburg");
+    f.Standort.select(0);  // the location read before is "Chateaudun": this load fills the crops
+    for (int round = 0; round < 2; ++round) {
+        f.Kultur.add("left over");
+        lade_BBCH_txt(f.pv, f.t, "Hamburg", {f.Standort, f.Kultur, f.BBCH_Stadium});
+        EXPECT_EQ(f.Kultur.entries(),
+                  (std::vector<std::string>{"Beans", "L\xE9gumes", "Fodder beet"}))
+            << "round " << round;
+        EXPECT_EQ(f.t.Stadium_Datum(0, 1, 0, 4), "05.05.01");
+    }
+    f.edit("BBCH_GW_Hamburg.tab", "Fodder beet", "Sugar beet");
+    lade_BBCH_txt(f.pv, f.t, "Hamburg", {f.Standort, f.Kultur, f.BBCH_Stadium});
+    EXPECT_EQ(f.Kultur.entries(), (std::vector<std::string>{"Beans", "L\xE9gumes", "Sugar beet"}));
+}
+
+}  // namespace
+}  // namespace tillora
