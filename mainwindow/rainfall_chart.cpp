@@ -53,10 +53,14 @@ void Tillora::Grafik_erstellen() {
         return;
     }
     host.set_pointer(Pointer::Hourglass);  // 2
+    // Every way out from here sets the default pointer again, a fault's too.
+    struct DefaultPointerOnExit {
+        Host& host;
+        ~DefaultPointerOnExit() { host.set_pointer(Pointer::Default); }
+    } default_pointer_on_exit{host};
     const std::string date = L_abs_Datum.caption();  // 3
     if (date.empty() || date == "L_Datum") {
         Diagramm.set_visible(false);
-        host.set_pointer(Pointer::Default);
         return;
     }
     Diagramm.set_visible(true);  // 4
@@ -104,7 +108,6 @@ void Tillora::Grafik_erstellen() {
         g.filled_box(d - 0.2, 0, d + 0.2, rain(d), palette_colour(9));
     g.finish();
     host.process_events();  // 16
-    host.set_pointer(Pointer::Default);
 }
 
 }  // namespace tillora

@@ -156,6 +156,14 @@ TEST_F(Chart, HiddenWithoutADateOrInSurfaceWater) {
     EXPECT_FALSE(g.visible());
 }
 
+TEST_F(Chart, AFaultWhileDrawingLeavesTheDefaultPointer) {
+    // A day window below day 0 lies outside the series: the fault ends the drawing, and the
+    // pointer is the default one again.
+    cw.w.L_abs_Datum.set_caption("-370.01.2001");
+    EXPECT_THROW(cw.w.Grafik_erstellen(), Fault);
+    EXPECT_EQ(cw.host.pointer, Pointer::Default);
+}
+
 TEST_F(Chart, EveryEstimateRedrawsIt) {
     cw.choose_code("30");  // 21.05.2001
     EXPECT_TRUE(g.visible());
