@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "program_folder.h"
 #include "test_support.h"
 
 namespace tillora::test {
@@ -25,34 +26,17 @@ using namespace std::string_literals;
 
 // The small run tables: groundwater Chateaudun, Hamburg, Jokioinen; surface water D1, D3, D4,
 // R1; three crops in each compartment.
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        fs::copy_file(TILLORA_BINARY, folder / "tillora");
-        copy_tree(fixture("runs_tables"), folder.path());
-        write_climate_files(folder.path());
-    }
-    struct Result {
-        int status;
-        std::string err, out;  // standard error, and "bbch.out"
-    };
-    // Runs "/B" on a run folder holding `input` as "bbch.in".
-    Result batch(const std::string& input) const {
-        TempFolder run;
-        write_file(run / "bbch.in", input);
-        const std::string err = run / "stderr";
-        const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
-                                    "QT_QPA_PLATFORM=no-such-platform '" +
-                                    folder / "tillora" + "' /B " + run.path() +
-                                    " </dev/null >/dev/null 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw)) << command;
-        return {WEXITSTATUS(raw), read_file_bytes(err), read_file_bytes(run / "bbch.out")};
-    }
-
-private:
-    TempFolder folder;
+struct BatchResult {
+    int status;
+    std::string err, out;  // standard error, and "bbch.out"
 };
+// Runs "/B" on a run folder holding `input` as "bbch.in".
+BatchResult batch(const ProgramFolder& p, const std::string& input) {
+    TempFolder run;
+    write_file(run / "bbch.in", input);
+    const ProgramFolder::Result r = p.run("/B " + run.path());
+    return {r.status, r.err, read_file_bytes(run / "bbch.out")};
+}
 
 // A valid request as it may stand in the file, and the plain request it reads as.
 struct Twin {
@@ -156,7 +140,7 @@ class BadBatchInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         program = new ProgramFolder;
-        const auto r = program->batch(batch_input(true));
+        const auto r = batch(*program, batch_input(true));
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.err, "");
         clean_answers = new std::string(r.out);
@@ -175,7 +159,7 @@ std::string* BadBatchInput::clean_answers = nullptr;
 TEST_F(BadBatchInput, EveryRequestValidByTheRulesIsAnsweredAsItsCleanTwin) {
     const std::string input = batch_input(false);
     ASSERT_GT(input.size(), 3u << 20);
-    const auto r = program->batch(input);
+    const auto r = batch(*program, input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.size(), clean_answers->size());
@@ -210,7 +194,7 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto r = program->batch(batch_input(false, c.at, c.request));
+        const auto r = batch(*program, batch_input(false, c.at, c.request));
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: Fatal error: Problem in file BBCH.in at record " +
                              std::to_string(c.at) + ". Please check!\n");

@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program_folder.h"
 #include "test_support.h"
 
 namespace tillora::test {
@@ -34,69 +35,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder: the executable with the small run tables and 180 climate files of a heading
-// line beside it.
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        fs::copy_file(TILLORA_BINARY, folder / "tillora");
-        copy_tree(fixture("runs_tables"), folder.path());
-        write_climate_files(folder.path());
-    }
-    std::string operator/(const std::string& name) const { return folder / name; }
-    const std::string& path() const { return folder.path(); }
-
-    struct Result {
-        int status;
-        std::string err;
-    };
-    // Runs the program from "/" without a display, standard error to a file.
-    Result run(const std::string& args) const {
-        const std::string err = scratch / "stderr";
-        const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
-                                    "QT_QPA_PLATFORM=no-such-platform '" +
-                                    folder / "tillora" + "' " + args + " </dev/null >/dev/null 2>'" +
-                                    err + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw)) << command;
-        return {WEXITSTATUS(raw), read_file_bytes(err)};
-    }
-
-    // Runs the program with files limited to `max_bytes` and the signal of a write past the
-    // limit ignored: such a write fails with EFBIG, as one on a full disk fails with ENOSPC.
-    Result run_with_file_limit(const std::vector<std::string>& args, rlim_t max_bytes) const {
-        const std::string err = scratch / "stderr";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(e, 2);
-            ::unsetenv("DISPLAY");
-            ::unsetenv("WAYLAND_DISPLAY");
-            ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{max_bytes, max_bytes};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::string exe = folder / "tillora";
-            std::vector<std::string> copy = args;
-            std::vector<char*> argv{exe.data()};
-            for (std::string& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status)) << status;
-        return {WEXITSTATUS(status), read_file_bytes(err)};
-    }
-
-private:
-    TempFolder folder;
+// Runs the program with files limited to `max_bytes` and the signal of a write past the limit
+// ignored: such a write fails with EFBIG, as one on a full disk fails with ENOSPC.
+ProgramFolder::Result run_with_file_limit(const ProgramFolder& p,
+                                          const std::vector<std::string>& args, rlim_t max_bytes) {
     TempFolder scratch;
-};
+    const std::string err = scratch / "stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(e, 2);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{max_bytes, max_bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string exe = p.exe();
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{exe.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    return {WEXITSTATUS(status), "", read_file_bytes(err)};
+}
 
 std::string expected(const std::string& fixture_name, const std::string& file) {
     return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
@@ -238,7 +208,7 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
     constexpr rlim_t kLimit = 4000;
     {
         TempFolder run;
-        const auto r = p.run_with_file_limit({"/G", run.path()}, kLimit);
+        const auto r = run_with_file_limit(p, {"/G", run.path()}, kLimit);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + run / kChateaudun + ": cannot write: File too large\n");
         const std::string got = read_file_bytes(run / kChateaudun);
@@ -257,7 +227,7 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
 
         TempFolder run;
         write_file(run / "bbch.in", input);
-        const auto r = p.run_with_file_limit({"/B", run.path()}, kLimit);
+        const auto r = run_with_file_limit(p, {"/B", run.path()}, kLimit);
         EXPECT_EQ(r.status, 1);
         // Not the message of a faulty request: the input is sound, the output file is not.
         EXPECT_NE(r.err.find("tillora: " + run / "bbch.out" + ": cannot write: File too large\n"),

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program_folder.h"
 #include "test_support.h"
 
 namespace tillora::test {
@@ -18,55 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder: the executable with the fixture tables and 180 climate files beside it.
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        fs::copy_file(TILLORA_BINARY, exe());
-        copy_tree(fixture("runs_tables"), folder.path());
-        static const char* const codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
-        for (const char* code : codes)
-            for (int year = 7; year <= 26; ++year) {
-                char name[32];
-                std::snprintf(name, sizeof name, "%s_%02d.cli", code, year);
-                write_file(folder / ("climate files/" + std::string(name)), "day      rain\r\n");
-            }
-    }
-    std::string exe() const { return folder / "tillora"; }
-    std::string operator/(const std::string& name) const { return folder / name; }
-    const std::string& path() const { return folder.path(); }
-
-    struct Result {
-        int status;
-        std::string out, err;
-    };
-
-    // Runs the program from the root folder with no display and a Qt platform that does not
-    // exist: a run that touched the toolkit would fail.
-    Result run(const std::string& args) const {
-        const std::string out = scratch / "stdout", err = scratch / "stderr";
-        const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
-                                    "QT_QPA_PLATFORM=no-such-platform '" +
-                                    exe() + "' " + args + " </dev/null >'" + out + "' 2>'" +
-                                    err + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw)) << command;
-        return {WEXITSTATUS(raw), read_file_bytes(out), read_file_bytes(err)};
-    }
-
-    // The names of the files in a folder.
-    static std::vector<std::string> files_in(const std::string& dir) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    TempFolder folder;
-    TempFolder scratch;
-};
-
+// The names of the files in a folder.
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 std::string expected(const std::string& fixture_name, const std::string& file) {
     return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
 }
@@ -105,7 +64,7 @@ TEST(BatchRun, MissingInputEndsQuietlyAndWritesNothing) {
     const auto r = p.run("/B " + run.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(ProgramFolder::files_in(run.path()).empty());
+    EXPECT_TRUE(files_in(run.path()).empty());
 }
 
 TEST(BatchRun, InputWithoutHeaderLineIsAFaultAndLeavesAnEmptyOutput) {
@@ -127,7 +86,7 @@ TEST(GroundwaterExport, OneFilePerLocationInARelativeRunFolder) {
     const auto r = p.run("/g out");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ProgramFolder::files_in(p / "out"),
+    EXPECT_EQ(files_in(p / "out"),
               std::vector<std::string>(std::begin(kGroundwaterFiles), std::end(kGroundwaterFiles)));
     for (const char* name : kGroundwaterFiles) {
         SCOPED_TRACE(name);
@@ -144,7 +103,7 @@ TEST(GroundwaterExport, TheLastOfTwoLocationsGetsItsOwnLists) {
     const auto r = p.run("/G " + run.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ProgramFolder::files_in(run.path()),
+    EXPECT_EQ(files_in(run.path()),
               (std::vector<std::string>{kGroundwaterFiles[0], kGroundwaterFiles[1]}));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]), expected("runs_gw", kGroundwaterFiles[i]))
@@ -159,7 +118,7 @@ TEST(SurfaceWaterExport, EveryScenarioAndQualifyingCropReplacingAnExistingFile) 
     const auto r = p.run("/S " + run.path() + "/");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ProgramFolder::files_in(run.path()), std::vector<std::string>{"SWASH_BBCH.out"});
+    EXPECT_EQ(files_in(run.path()), std::vector<std::string>{"SWASH_BBCH.out"});
     EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw", "SWASH_BBCH.out"));
 }
 
