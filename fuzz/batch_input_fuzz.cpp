@@ -41,15 +41,14 @@ void prepare_folder() {
     (void)done;
 }
 
-// The number of request lines: a line ends at CR LF or at a lone CR, a last line needs no line
-// end, and the first line is the header.
+// The number of request lines: a line ends at CR LF (a CR alone stays in the line), a last line
+// needs no line end, and the first line is the header.
 long requests_in(const std::uint8_t* d, std::size_t n) {
     long lines = 0;
     std::size_t i = 0;
     while (i < n) {
-        while (i < n && d[i] != '\r') ++i;
-        if (i < n) ++i;                      // the CR
-        if (i < n && d[i] == '\n') ++i;      // its LF
+        while (i < n && !(d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')) ++i;
+        if (i < n) i += 2;  // the CR LF
         ++lines;
     }
     return lines > 0 ? lines - 1 : 0;

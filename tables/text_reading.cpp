@@ -53,6 +53,9 @@ std::string_view LineReader::read_line_view() {
         throw Fault(place(name_, line_ + 1) + "the file ends before this line");
     const std::string_view bytes(bytes_);
     std::size_t end = bytes.find('\r', pos_);
+    if (ends_ == LineEnds::CrLf)
+        while (end != std::string_view::npos && (end + 1 >= bytes.size() || bytes[end + 1] != '\n'))
+            end = bytes.find('\r', end + 1);
     std::string_view line;
     if (end == std::string_view::npos) {
         line = bytes.substr(pos_);

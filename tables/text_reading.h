@@ -14,12 +14,16 @@ namespace tillora {
 // The bytes of a file; a Fault naming the path and the cause when it cannot be read.
 std::string read_file(const std::string& path);
 
-// Lines of a byte buffer. A line ends at CR LF or at a CR alone; a LF alone stays in the line.
-// A CR LF at the very end opens no further line.
+// How lines end: the tables and the batch input end their lines at CR LF; the version page also
+// at a CR alone.
+enum class LineEnds { CrLf, CrLfOrCr };
+
+// Lines of a byte buffer. A line ends at CR LF (or, where asked, at a CR alone); anything else,
+// a LF alone too, stays in the line. A line end at the very end opens no further line.
 class LineReader {
 public:
-    LineReader(std::string display_name, std::string bytes)
-        : name_(std::move(display_name)), bytes_(std::move(bytes)) {}
+    LineReader(std::string display_name, std::string bytes, LineEnds ends = LineEnds::CrLf)
+        : name_(std::move(display_name)), bytes_(std::move(bytes)), ends_(ends) {}
 
     bool at_end() const { return pos_ >= bytes_.size(); }
     // The next line without its line end; reading past the end is a Fault.
@@ -37,6 +41,7 @@ public:
 private:
     std::string name_;
     std::string bytes_;
+    LineEnds ends_;
     std::size_t pos_ = 0;
     int line_ = 0;
 };

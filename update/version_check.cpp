@@ -49,7 +49,7 @@ std::optional<std::string> fetch_last_line(const ProcessValues& pv, Host& host,
     // A copy that cannot be written (an installed program under a read-only folder) ends the
     // check like a failed fetch, instead of ending the program at every start.
     if (!write_exactly(path, *page)) return std::nullopt;
-    LineReader lines("Version.htm", read_file(path));
+    LineReader lines("Version.htm", read_file(path), LineEnds::CrLfOrCr);
     std::string last;
     while (!lines.at_end()) last = lines.read_line();
     return last;

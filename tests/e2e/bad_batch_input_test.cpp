@@ -2,9 +2,9 @@
 // valid by the reading rules are answered exactly as their clean twins, and the run stops at the
 // first faulty request with the record message and its number, never crashing.
 //
-// The rules the inputs are built on: a line ends at CR LF or at a lone CR, a LF alone stays in
-// the line; fields 1 to 4 are the texts before the first four TABs and field 5 the whole rest;
-// each is read as its leading number, which passes over blanks, TABs and LFs; fields 1 to 3
+// The rules the inputs are built on: a line ends at CR LF, a CR or a LF alone stays in the line;
+// fields 1 to 4 are the texts before the first four TABs and field 5 the whole rest; each is
+// read as its leading number, which passes over blanks, TABs and LFs (a CR ends it); fields 1 to 3
 // less 1, rounded half to even, are the indexes. A line with fewer than four TABs, a compartment
 // other than 1 or 2, a position outside its list and an index beyond 16 bits are faulty.
 #include <gtest/gtest.h>
@@ -57,6 +57,9 @@ const std::vector<Twin>& twins() {
         {"1\n\t2\t1\t3\n5\t20", "1\t2\t1\t35\t20"},
         {"2\t4\t3\t1\t1\n2\t4\t3\t1\t1\n", "2\t4\t3\t1\t124311"},
         {"1\t 2\t1\t3 5\t2 00", "1\t2\t1\t35\t200"},
+        // A CR alone is no line end: it ends the number it stands in, the rest is passed over.
+        {"1\t2\t1\t35\t200\r2\t1\t2\t50\t1.5", "1\t2\t1\t35\t200"},
+        {"1\t3\r\t1\t3\r5\t2", "1\t3\t1\t3\t2"},
         {"2\t1\t3\t100\t1.5\t7", "2\t1\t3\t100\t1.57"},
         // Halves round to the even index: 1.5 - 1 and 0.5 - 1 give 0, 2.5 - 1 gives 2.
         {"1\t1.5\t2.5\t35\t3", "1\t1\t3\t35\t3"},
@@ -85,9 +88,6 @@ const Twin& valid_record(int k) {
     return twins()[static_cast<std::size_t>(k) % twins().size()];
 }
 
-// The line end behind record k: mostly CR LF, every seventh a lone CR.
-std::string line_end(int k) { return k % 7 == 0 ? "\r" : "\r\n"; }
-
 // The input: the header, then kRecords records, record `faulty_at` replaced by `faulty` (none
 // when 0) and every 100th record behind it faulty too. `clean` writes the plain twins.
 std::string batch_input(bool clean, int faulty_at = 0, const std::string& faulty = "") {
@@ -97,7 +97,7 @@ std::string batch_input(bool clean, int faulty_at = 0, const std::string& faulty
             in += k == faulty_at ? faulty : "3\t1\t1\t35\t200";
         else
             in += clean ? valid_record(k).clean : valid_record(k).messy;
-        if (k < kRecords) in += line_end(k);
+        if (k < kRecords) in += "\r\n";
     }
     return in;
 }
@@ -177,7 +177,7 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
         {"three TABs", 5000, "1\t2\t1\t35200"},
         {"NUL bytes only", kRecords, "\0\0\0\0\0"s},
         {"invalid UTF-8 and three TABs", 41, "\xff\xfe\t\xc3\x28\t\x80\t\xa0\xa1"},
-        {"a lone CR cuts the request after its second field", 333, "1\t2\r\t1\t35\t200"},
+        {"a CR alone is no line end: three TABs", 333, "1\t2\t1\r35\t200"},
         {"compartment 3", 777, "3\t1\t1\t35\t200"},
         {"a compartment that is no number", 1234, "x\t1\t1\t35\t200"},
         {"a NUL in front of the compartment", 2, "\0"s + "1\t1\t1\t35\t200"},

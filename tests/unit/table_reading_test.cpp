@@ -108,14 +108,21 @@ TEST(TrimBlanks, RemovesBlanksOnlyAtBothEnds) {
     EXPECT_EQ(trim_blanks(""), "");
 }
 
-TEST(LineReader, CrLfOrALoneCrEndsALineAndALoneLfStaysInIt) {
-    LineReader r("t.tab", "a\r\nb\rc\nd\r\n\r\nlast");
+TEST(LineReader, CrLfEndsALineAndALoneCrOrLfStaysInIt) {
+    LineReader r("t.tab", "a\r\nb\rc\nd\r\n\r\nlast\r");
+    std::vector<std::string> got;
+    while (!r.at_end()) got.push_back(r.read_line());
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b\rc\nd", "", "last\r"}));
+    EXPECT_EQ(r.line_number(), 4);
+    EXPECT_EQ(fault_message([&] { r.read_line(); }),
+              "t.tab, line 5: the file ends before this line");
+}
+
+TEST(LineReader, WhereAskedALoneCrEndsALineToo) {
+    LineReader r("Version.htm", "a\r\nb\rc\nd\r\n\r\nlast\r", LineEnds::CrLfOrCr);
     std::vector<std::string> got;
     while (!r.at_end()) got.push_back(r.read_line());
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c\nd", "", "last"}));
-    EXPECT_EQ(r.line_number(), 5);
-    EXPECT_EQ(fault_message([&] { r.read_line(); }),
-              "t.tab, line 6: the file ends before this line");
 }
 
 TEST(LineReader, ACrLfAtTheEndOpensNoFurtherLineAndAnEmptyFileHasNone) {
