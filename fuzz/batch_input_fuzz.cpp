@@ -28,13 +28,7 @@ void prepare_folder() {
         for (const auto& e : fs::directory_iterator(from))
             fs::copy_file(e.path(), fs::path(fuzz::folder()) / e.path().filename(),
                           fs::copy_options::overwrite_existing);
-        const char* codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
-        for (const char* code : codes)
-            for (int year = 7; year <= 26; ++year) {
-                char name[48];
-                std::snprintf(name, sizeof name, "climate files/%s_%02d.cli", code, year);
-                fuzz::put(name, "heading\r\n");
-            }
+        fuzz::put_climate_headings();
         fs::create_directories(fs::path(fuzz::folder()) / "run");
         return true;
     }();

@@ -14,13 +14,7 @@ using namespace tillora;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto tables = std::make_unique<ScenarioTables>();
     static const bool others = [] {
-        const char* codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
-        for (const char* code : codes)
-            for (int year = 7; year <= 26; ++year) {
-                char name[48];
-                std::snprintf(name, sizeof name, "climate files/%s_%02d.cli", code, year);
-                fuzz::put(name, "heading\r\n");
-            }
+        fuzz::put_climate_headings();
         return true;
     }();
     (void)others;

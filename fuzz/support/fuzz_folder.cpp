@@ -38,6 +38,16 @@ void put(const std::string& relative, const std::string& bytes) {
     put(relative, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
+void put_climate_headings() {
+    const char* codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
+    for (const char* code : codes)
+        for (int year = 7; year <= 26; ++year) {
+            char name[48];
+            std::snprintf(name, sizeof name, "climate files/%s_%02d.cli", code, year);
+            put(name, "heading\r\n");
+        }
+}
+
 ProcessValues process_values(int c) {
     ProcessValues pv;
     pv.Programmpfad = folder();

@@ -13,6 +13,8 @@ const std::string& folder();
 // Writes bytes to folder()/relative, creating sub-folders.
 void put(const std::string& relative, const std::uint8_t* data, std::size_t size);
 void put(const std::string& relative, const std::string& bytes);
+// The 180 climate files, each with a heading line only.
+void put_climate_headings();
 // Process values as start-up sets them, for the compartment `c`.
 ProcessValues process_values(int c);
 
