@@ -59,9 +59,6 @@ inline std::string_view trim_blanks_view(std::string_view s) {
 // advancing drops the text up to and including that TAB and cuts the rest to `cap` characters.
 class FieldReader {
 public:
-    // The fields of `line`, a line of `where`.
-    FieldReader(const LineReader& where, std::string line, std::size_t cap)
-        : where_(where), line_(std::move(line)), rest_(line_), tab_(first_tab(rest_)), cap_(cap) {}
     // The fields of the next line of `lines`, read in place (a Fault past the end).
     FieldReader(LineReader& lines, std::size_t cap)
         : where_(lines), rest_(lines.read_line_view()), tab_(first_tab(rest_)), cap_(cap) {}
@@ -102,8 +99,7 @@ private:
     [[noreturn]] void no_tab_fault() const;
 
     const LineReader& where_;
-    std::string line_;       // the line when the reader was given one of its own
-    std::string_view rest_;  // the unread rest, in line_ or in the LineReader's bytes
+    std::string_view rest_;  // the unread rest, in the LineReader's bytes
     std::size_t tab_;        // the rest's first TAB
     std::size_t cap_;
     int field_ = 0;

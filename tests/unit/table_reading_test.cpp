@@ -136,8 +136,8 @@ TEST(LineReader, ACrLfAtTheEndOpensNoFurtherLineAndAnEmptyFileHasNone) {
 }
 
 TEST(FieldReader, TakesTheTrimmedTextBeforeTheFirstTabAndCountsTheAdvances) {
-    LineReader where("BBCH_GW_Hamburg.tab", "");
-    FieldReader f(where, "  Wheat \t\t x y \tlast", 255);
+    LineReader where("BBCH_GW_Hamburg.tab", "  Wheat \t\t x y \tlast");
+    FieldReader f(where, 255);
     EXPECT_EQ(f.field(), 0);
     EXPECT_EQ(f.take(), "Wheat");
     EXPECT_EQ(f.take(), "Wheat");  // taking does not move on
@@ -154,13 +154,14 @@ TEST(FieldReader, TakesTheTrimmedTextBeforeTheFirstTabAndCountsTheAdvances) {
     EXPECT_EQ(f.rest(), "last");
     EXPECT_EQ(f.field(), 4);
     EXPECT_EQ(fault_message([&] { (void)f.take(); }),
-              "BBCH_GW_Hamburg.tab, line 0, field 4: no TAB closes the field; found \"last\"");
+              "BBCH_GW_Hamburg.tab, line 1, field 4: no TAB closes the field; found \"last\"");
 }
 
 TEST(FieldReader, EveryAdvanceCutsTheRestToTheCap) {
-    LineReader where("t.tab", "");
     // Cap 6: behind the first TAB only "bc\tdef" is kept; the TAB behind "defgh" is lost.
-    FieldReader f(where, "a\tbc\tdefgh\tz", 6);
+    const std::string long_field(300, 'x');
+    LineReader where("t.tab", "a\tbc\tdefgh\tz\r\n" + long_field + "\t" + long_field + "\t");
+    FieldReader f(where, 6);
     f.advance();
     EXPECT_EQ(f.rest(), "bc\tdef");
     EXPECT_EQ(f.take(), "bc");
@@ -169,18 +170,16 @@ TEST(FieldReader, EveryAdvanceCutsTheRestToTheCap) {
     EXPECT_THROW((void)f.take(), Fault);
 
     // The whole line is kept until the first advance, however long.
-    const std::string long_field(300, 'x');
-    FieldReader g(where, long_field + "\t" + long_field + "\t", 255);
+    FieldReader g(where, 255);
     EXPECT_EQ(g.take(), long_field);
     g.advance();
     EXPECT_EQ(g.rest(), std::string(255, 'x'));
 }
 
 TEST(FieldReader, FaultMessagesShowWhatWasFound) {
-    LineReader where("t.tab", "l1\r\nl2\r\n");
+    LineReader where("t.tab", "l1\r\na\x01" "b\r\n");
     where.skip_line();
-    where.skip_line();
-    FieldReader f(where, std::string("a\x01") + "b", 255);
+    FieldReader f(where, 255);
     EXPECT_EQ(fault_message([&] { f.fault("odd"); }), "t.tab, line 2, field 0: odd");
     EXPECT_EQ(fault_message([&] { (void)f.take(); }),
               "t.tab, line 2, field 0: no TAB closes the field; found \"a\\x01b\"");
@@ -189,9 +188,9 @@ TEST(FieldReader, FaultMessagesShowWhatWasFound) {
 }
 
 TEST(FieldReader, PlacedPutsTheFileLineAndFieldInFrontOfAnUnplacedFault) {
-    LineReader where("crop_GW_Interception.Tab", "1\r\n");
+    LineReader where("crop_GW_Interception.Tab", "1\r\na\tb\tc\t\r\n");
     where.skip_line();
-    FieldReader f(where, "a\tb\tc\t", 500);
+    FieldReader f(where, 500);
     f.advance();
     f.advance();
     try {
@@ -201,7 +200,7 @@ TEST(FieldReader, PlacedPutsTheFileLineAndFieldInFrontOfAnUnplacedFault) {
         FAIL() << "the fault is still unplaced";
     } catch (const Fault& e) {
         EXPECT_STREQ(e.what(),
-                     "crop_GW_Interception.Tab, line 1, field 2: 300 is outside the range 0..255");
+                     "crop_GW_Interception.Tab, line 2, field 2: 300 is outside the range 0..255");
     }
     int runs = 0;
     placed(f, [&] { ++runs; });
