@@ -13,18 +13,18 @@
 
 namespace tillora {
 
+bool Tillora::code_possible(int code) {
+    return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
+}
+
 bool Tillora::Makrostadium_existiert_2(int x) {
-    PossibleCode possible = [this](int code) {
-        return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
-    };
-    return tillora::Makrostadium_existiert_2(x, possible, Stadium_Spanne);
+    return tillora::Makrostadium_existiert_2(
+        x, [this](int code) { return code_possible(code); }, Stadium_Spanne);
 }
 
 std::int16_t Tillora::Abstand(int upper, int lower) {
-    PossibleCode possible = [this](int code) {
-        return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
-    };
-    return tillora::Abstand(upper, lower, possible, Stadium_Spanne);
+    return tillora::Abstand(
+        upper, lower, [this](int code) { return code_possible(code); }, Stadium_Spanne);
 }
 
 void Tillora::L_BBCH_Kode_Click(int) {

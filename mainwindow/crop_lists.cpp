@@ -24,9 +24,8 @@ bool Tillora::Makrostadium_existiert(int column) {
     else if (column == 1) first = 9, last = 10;
     else if (column == 10) first = 90, last = 91;
     else first = 10 * (column - 1), last = first + 9;
-    const int crop = Kultur[c()].selected();
     for (int code = first; code <= last; ++code)
-        if (t.moegliches_Stadium(crop, code) == 1) return true;
+        if (code_possible(code)) return true;
     return false;
 }
 

@@ -126,6 +126,8 @@ public:
     // ---- procedures
     bool Makrostadium_existiert(int column);
     bool Makrostadium_existiert_2(int x);
+    // Whether the selected crop of the current compartment can have `code`.
+    bool code_possible(int code);
     std::int16_t Abstand(int upper, int lower);
     void Bild_heraussuchen();
     void Grafik_erstellen();
