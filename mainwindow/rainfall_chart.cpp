@@ -2,6 +2,7 @@
 // location over eleven days around the suggested date, the date's own day labelled in red.
 #include "mainwindow/rainfall_chart.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -58,7 +59,7 @@ void Tillora::Grafik_erstellen() {
         Host& host;
         ~DefaultPointerOnExit() { host.set_pointer(Pointer::Default); }
     } default_pointer_on_exit{host};
-    const std::string date = L_abs_Datum.caption();  // 3
+    const std::string& date = L_abs_Datum.caption();  // 3
     if (date.empty() || date == "L_Datum") {
         Diagramm.set_visible(false);
         return;
@@ -92,9 +93,9 @@ void Tillora::Grafik_erstellen() {
     for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
         g.line(d, 0, d, -Y / 30);
         g.set_fore_colour(palette_colour(d == J || d == J + 365 ? 12 : 0));
-        std::string day = " ";
-        day += std::to_string(static_cast<long>(d));
-        g.text(d - 0.5, -Y / 20, std::move(day));
+        char day[24] = {' '};
+        const char* const end = std::to_chars(day + 1, day + sizeof day, static_cast<long>(d)).ptr;
+        g.text(d - 0.5, -Y / 20, std::string_view(day, static_cast<std::size_t>(end - day)));
     }
     for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
     const double step = bestimme_Schrittweite(Y);  // 14

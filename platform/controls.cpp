@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "tables/fault.h"
@@ -19,14 +20,21 @@ void Control::set_enabled(bool e) {
     changed();
 }
 
+std::uint64_t List::next_revision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void List::clear() {
     entries_.clear();
+    revision_ = next_revision();
     selected_ = -1;
     changed();
 }
 
 void List::add(std::string entry) {
     entries_.push_back(std::move(entry));
+    revision_ = next_revision();
     changed();
 }
 
@@ -39,6 +47,11 @@ void List::select(int i) {
     selected_ = i;
     changed();
     if (on_click) on_click();
+}
+
+const std::string& List::text() const {
+    static const std::string none;
+    return selected_ < 0 ? none : entries_[static_cast<std::size_t>(selected_)];
 }
 
 const std::string& List::entry(int i) const {

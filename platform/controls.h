@@ -70,8 +70,12 @@ public:
     int selected() const { return selected_; }
     int count() const { return static_cast<int>(entries_.size()); }
     const std::string& entry(int i) const;  // Fault when outside the list
-    std::string text() const { return selected_ < 0 ? std::string() : entries_[selected_]; }
+    // The selected entry, or an empty text when nothing is selected.
+    const std::string& text() const;
     const std::vector<std::string>& entries() const { return entries_; }
+    // A number no other list state of the process has had: it changes whenever the entries
+    // change (clear, add), so a reader can keep what it derived from the entries while it stays.
+    std::uint64_t revision() const { return revision_; }
 
     // Locked against user input (the model still selects).
     bool locked() const { return locked_; }
@@ -83,6 +87,8 @@ private:
     std::vector<std::string> entries_;
     int selected_ = -1;
     bool locked_ = false;
+    std::uint64_t revision_ = next_revision();
+    static std::uint64_t next_revision();
 };
 
 // A one-line text box with a change notification.

@@ -11,31 +11,28 @@ Rgb palette_colour(int number) {
     return table[number & 15];
 }
 
-void DrawingSurface::clear() { commands_.clear(); }
+void DrawingSurface::clear() {
+    recorded_.clear();
+    texts_.clear();
+    commands_current_ = false;
+}
 
 void DrawingSurface::set_scale(double left, double top, double right, double bottom) {
     scale_ = UserScale{left, top, right, bottom};
 }
 
-// Each command is built in place at the end of the list.
-
-void DrawingSurface::line(double x1, double y1, double x2, double y2) {
-    DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawCommand::Kind::Line;
-    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = fore_;
-}
-
-void DrawingSurface::filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
-    DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawCommand::Kind::Box;
-    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = colour, c.filled = true;
-}
-
-void DrawingSurface::text(double x, double y, std::string s) {
-    DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawCommand::Kind::Text;
-    c.x1 = x, c.y1 = y, c.colour = fore_, c.text = std::move(s);
-    c.font_size = font_size_, c.bold = bold_;
+const std::vector<DrawCommand>& DrawingSurface::commands() const {
+    if (commands_current_) return commands_;
+    commands_.clear();
+    for (const Recorded& r : recorded_) {
+        DrawCommand& c = commands_.emplace_back();
+        c.kind = r.kind;
+        c.x1 = r.x1, c.y1 = r.y1, c.x2 = r.x2, c.y2 = r.y2, c.colour = r.colour;
+        c.text.assign(texts_, r.text_at, r.text_size);
+        c.font_size = r.font_size, c.bold = r.bold, c.filled = r.filled;
+    }
+    commands_current_ = true;
+    return commands_;
 }
 
 }  // namespace tillora

@@ -1,7 +1,9 @@
 #pragma once
 // A drawing surface whose drawing is kept as a display list: the model draws into it, a view
 // paints the list in the user scale that it carries, and tests read it as data.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls.h"
@@ -33,10 +35,20 @@ public:
     // Empties the drawing.
     void clear();
     void set_scale(double left, double top, double right, double bottom);
-    void line(double x1, double y1, double x2, double y2);
-    void filled_box(double x1, double y1, double x2, double y2, Rgb colour);
+    void line(double x1, double y1, double x2, double y2) {
+        record(DrawCommand::Kind::Line, x1, y1, x2, y2, fore_, false);
+    }
+    void filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
+        record(DrawCommand::Kind::Box, x1, y1, x2, y2, colour, true);
+    }
     // Draws text with its top-left corner at (x, y) in the current font and foreground colour.
-    void text(double x, double y, std::string s);
+    void text(double x, double y, std::string_view s) {
+        Recorded& r = record(DrawCommand::Kind::Text, x, y, 0, 0, fore_, false);
+        r.font_size = font_size_, r.bold = bold_;
+        r.text_at = static_cast<std::uint32_t>(texts_.size());
+        r.text_size = static_cast<std::uint32_t>(s.size());
+        texts_.append(s);
+    }
 
     void set_font_size(double points) { font_size_ = points; }
     void set_bold(bool b) { bold_ = b; }
@@ -46,14 +58,35 @@ public:
     Rgb fore_colour() const { return fore_; }
 
     const UserScale& scale() const { return scale_; }
-    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // The display list: every command drawn since the last clear(), in drawing order.
+    const std::vector<DrawCommand>& commands() const;
 
     // Tells the view that a drawing is complete.
     void finish() { changed(); }
 
 private:
+    // Drawing is recorded compactly (texts side by side in one buffer, nothing allocated once the
+    // buffers have grown) and turned into the display list when the list is read: a drawing
+    // that nobody looks at, as in a run without a window, costs little.
+    struct Recorded {
+        DrawCommand::Kind kind;
+        bool bold, filled;
+        Rgb colour;
+        double x1, y1, x2, y2, font_size;
+        std::uint32_t text_at, text_size;  // the text's place in texts_
+    };
+    Recorded& record(DrawCommand::Kind kind, double x1, double y1, double x2, double y2,
+                     Rgb colour, bool filled) {
+        commands_current_ = false;
+        return recorded_.emplace_back(
+            Recorded{kind, false, filled, colour, x1, y1, x2, y2, 0.0, 0, 0});
+    }
+
     UserScale scale_;
-    std::vector<DrawCommand> commands_;
+    std::vector<Recorded> recorded_;
+    std::string texts_;
+    mutable std::vector<DrawCommand> commands_;
+    mutable bool commands_current_ = true;
     // The surface's initial font and foreground colour: the platform's defaults.
     double font_size_ = 8.25;
     bool bold_ = false;

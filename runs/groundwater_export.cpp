@@ -47,11 +47,12 @@ void groundwater_export(Tillora& w) {
             if (w.t.GW_Auswahl(j) != 1) continue;
             for (int R = 0; R <= 99; ++R) {
                 Kode_zuordnen(w, 0, R, true);
-                out.write_line(join_columns(
-                    {locations.text(), crops.text(), std::to_string(R), w.L_BBCH_Kode[0].text(),
-                     w.L_abs_Datum.caption(), w.L_rel_Datum_emergence.caption(),
-                     w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
-                     w.Interception.caption()}));
+                const std::string requested = std::to_string(R);
+                out.write_columns({locations.text(), crops.text(), requested,
+                                   w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
+                                   w.L_rel_Datum_emergence.caption(),
+                                   w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
+                                   w.Interception.caption()});
             }
         }
         out.close();

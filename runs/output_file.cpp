@@ -31,9 +31,16 @@ OutputFile::~OutputFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void OutputFile::write_line(const std::string& line) {
+void OutputFile::write_line(std::string_view line) { write_columns({line}); }
+
+void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
     if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
-    pending_ += line;
+    bool first = true;
+    for (std::string_view column : columns) {
+        if (!first) pending_ += '\t';
+        pending_ += column;
+        first = false;
+    }
     pending_ += "\r\n";
     line_ends_.push_back(pending_.size());
     if (pending_.size() >= kBlock) flush();

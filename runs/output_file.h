@@ -4,7 +4,9 @@
 // it too, the destructor also while a fault unwinds the run, so a fault later in a run leaves
 // every line written before it complete in the file. A write that fails (a full disk, a file
 // size limit) is a Fault; the file is then cut back to its last whole line and closed.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -21,7 +23,9 @@ public:
 
     // Adds the bytes of `line` followed by CR LF; a Fault naming the path and the cause when
     // writing a full block fails.
-    void write_line(const std::string& line);
+    void write_line(std::string_view line);
+    // Adds the columns joined by one TAB each, followed by CR LF, as write_line does.
+    void write_columns(std::initializer_list<std::string_view> columns);
     // Writes the lines gathered so far to the file; a Fault naming the path and the cause when
     // the write fails.
     void flush();

@@ -43,13 +43,14 @@ void surface_water_export(Tillora& w) {
             w.host.process_events();
             // A crop without a selected code here, or with crop number 99, gets no rows.
             if (w.L_BBCH_Kode[1].text().empty() || w.t.Crop_Nummer(j) == 99) continue;
+            const std::string crop_number = std::to_string(w.t.Crop_Nummer(j));
+            const std::string planting_number = std::to_string(w.t.Planting_Nummer(j));
             for (int R = 0; R <= 99; ++R) {
                 Kode_zuordnen(w, 1, R, true);
-                out.write_line(join_columns(
-                    {scenarios.text(), std::to_string(w.t.Crop_Nummer(j)),
-                     std::to_string(w.t.Planting_Nummer(j)), crops.text(), std::to_string(R),
-                     w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(), w.L_Julian.caption(),
-                     w.Interception.caption()}));
+                const std::string requested = std::to_string(R);
+                out.write_columns({scenarios.text(), crop_number, planting_number, crops.text(),
+                                   requested, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
+                                   w.L_Julian.caption(), w.Interception.caption()});
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "estimation/day_arithmetic.h"
@@ -23,6 +24,24 @@ TEST(Julian, StageDatesAndDisplayDates) {
         SCOPED_TRACE(std::string("text: [") + r.text + "]");
         EXPECT_EQ(Julian(r.text), r.day);
     }
+}
+
+// The usual date forms are read by a short way; a blank in front of the year's digit, or in
+// place of the day's leading zero, takes the general reading, which must give the same day.
+TEST(Julian, UsualFormsAgreeWithTheGeneralReading) {
+    for (int day = 0; day <= 99; ++day)
+        for (int month = 0; month <= 12; ++month)
+            for (int year = 0; year <= 9; ++year) {
+                char usual[16], general[16], shown[16], shown_general[16];
+                std::snprintf(usual, sizeof usual, "%02d.%02d.0%d", day, month, year);
+                std::snprintf(general, sizeof general, "%02d.%02d. %d", day, month, year);
+                ASSERT_EQ(Julian(usual), Julian(general)) << usual;
+                if (day > 9) continue;
+                std::snprintf(shown, sizeof shown, "0%d.%02d.200%d", day, month, year);
+                std::snprintf(shown_general, sizeof shown_general, " %d.%02d.200%d", day, month,
+                              year);
+                ASSERT_EQ(Julian(shown), Julian(shown_general)) << shown;
+            }
 }
 
 TEST(Julian, MonthOutsideTheTableIsAFaultNamingTheText) {
