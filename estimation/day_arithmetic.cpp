@@ -1,6 +1,7 @@
 // Conversions between stage-date texts, display dates, day numbers and stage columns.
 #include "estimation/day_arithmetic.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -65,7 +66,7 @@ std::int16_t Julian(std::string_view s) {
 }
 
 std::string Datum(int w) {
-    std::string year = ".01";
+    const char* year = ".01";
     if (w > 365) {
         w -= 365;
         year = ".02";
@@ -81,19 +82,26 @@ std::string Datum(int w) {
     const int day = w - Monatsbeginn[month];
 
     // The day with at least two digits, a minus sign in front of a negative value.
-    std::string digits = std::to_string(std::abs(static_cast<long long>(day)));
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    std::string text = (day < 0 ? "-" : "") + digits;
-
-    const char month_text[] = {'.', static_cast<char>('0' + month / 10),
-                               static_cast<char>('0' + month % 10), '\0'};
-    return text + month_text + year;
+    char text[32];
+    char* p = text;
+    if (day < 0) *p++ = '-';
+    const long long magnitude = std::abs(static_cast<long long>(day));
+    if (magnitude < 10) *p++ = '0';
+    p = std::to_chars(p, text + sizeof text, magnitude).ptr;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + month / 10);
+    *p++ = static_cast<char>('0' + month % 10);
+    for (const char* y = year; *y; ++y) *p++ = *y;
+    return std::string(text, p);
 }
 
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;
     const std::size_t at = s.size() >= 2 ? s.size() - 2 : 0;
-    return s.substr(0, at) + "20" + s.substr(at);
+    std::string r;
+    r.reserve(s.size() + 2);
+    r.append(s, 0, at).append("20").append(s, at);
+    return r;
 }
 
 std::int16_t Makrostadium(int code) {

@@ -59,9 +59,10 @@ void Tillora::L_BBCH_Kode_Click(int) {
     // 7 to 18: the date rule.
     const int loc = Standort[cc].selected();
     const int crop = Kultur[cc].selected();
-    DateRuleInput in;
+    DateRuleInput& in = date_rule_input;
     in.code = code;
     in.code_text = code_text;
+    in.dated_columns.clear();
     for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k)
         in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
     for (int k = 0; k <= 10; ++k) {
@@ -69,7 +70,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
         in.stage_dates[k] = t.Stadium_Datum(cc, loc, crop, k);
     }
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
-    in.abstand = [this](int upper, int lower) { return Abstand(upper, lower); };
+    if (!in.abstand) in.abstand = [this](int upper, int lower) { return Abstand(upper, lower); };
 
     Label* const date_fields[] = {&L_abs_Datum, &L_Julian, &L_rel_Datum_emergence,
                                   &L_rel_Datum_harvest};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/date_rule.h"
 #include "platform/controls.h"
 #include "platform/drawing_surface.h"
 #include "platform/host.h"
@@ -105,6 +106,9 @@ public:
     std::int16_t vorheriger_Kode = 0;
     Table<double, 376> Niederschlag_Grafik{"Niederschlag_Grafik"};
     double Grafik_x_min = 0, Grafik_x_max = 0, Grafik_y_max = 0;
+    // The code handler's input to the date rule, kept from one run to the next so that its
+    // texts and its list of dated stages keep their storage.
+    DateRuleInput date_rule_input;
 
     // ---- handlers
     // Start-up; `command_line` is everything after the program's own name.

@@ -2,6 +2,7 @@
 // location over eleven days around the suggested date, the date's own day labelled in red.
 #include "mainwindow/rainfall_chart.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -48,6 +49,59 @@ void Tillora::Szenario_Click(int) {
     Bild_heraussuchen();  // 5
 }
 
+namespace {
+
+// What the chart shows: the day window, the axis top, the date's day and the rain of each day.
+struct Chart {
+    double x0 = 0, x1 = 0, Y = 0, step = 0;
+    int J = 0;
+    std::array<double, 11> rain{};  // days x0 .. x1
+};
+
+bool is_the_date(const Chart& c, double d) { return d == c.J || d == c.J + 365; }
+
+// The drawing of the chart, steps 8 to 15 of Grafik_erstellen.
+void draw_chart(DrawingSurface& g, const Chart& c) {
+    const double x0 = c.x0, x1 = c.x1, Y = c.Y;
+    g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");  // 8
+    g.text(x1 + 1, 0, "[d]");  // 9
+    g.line(x0, 0, x1, 0);  // 10
+    g.line(x0, 0, x0, Y);
+    g.set_font_size(10);  // 11
+    g.set_bold(false);
+    for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
+        g.line(d, 0, d, -Y / 30);
+        g.set_fore_colour(palette_colour(is_the_date(c, d) ? 12 : 0));
+        char day[24] = {' '};
+        const char* const end = std::to_chars(day + 1, day + sizeof day, static_cast<long>(d)).ptr;
+        g.text(d - 0.5, -Y / 20, std::string_view(day, static_cast<std::size_t>(end - day)));
+    }
+    for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
+    for (double v = 0; v <= 1.05 * Y; v += c.step) {  // 14
+        g.line(x0, v, x0 - 0.2, v);
+        const std::string label = number_text(v);
+        g.set_font_size(label.size() > 5 ? 8 : 9.75);
+        g.text(x0 - 1, 1.05 * v, label);
+    }
+    for (double d = x0; d <= x1; ++d)  // 15
+        g.filled_box(d - 0.2, 0, d + 0.2, c.rain[static_cast<std::size_t>(d - x0)],
+                     palette_colour(9));
+}
+
+// The font and colour that draw_chart leaves: the last axis label's size, the last day label's
+// colour, no bold.
+DrawingState state_after_chart(const Chart& c, DrawingState s) {
+    s.font_size = 10;
+    s.bold = false;
+    for (double d = c.x0; d <= c.x1; d += 2) s.fore = palette_colour(is_the_date(c, d) ? 12 : 0);
+    double last = -1;
+    for (double v = 0; v <= 1.05 * c.Y; v += c.step) last = v;
+    if (last >= 0) s.font_size = number_text(last).size() > 5 ? 8 : 9.75;
+    return s;
+}
+
+}  // namespace
+
 void Tillora::Grafik_erstellen() {
     if (Compartment[1].value()) {  // 1
         Diagramm.set_visible(false);
@@ -73,40 +127,26 @@ void Tillora::Grafik_erstellen() {
         Grafik_x_min += 365;
         Grafik_x_max += 365;
     }
-    auto rain = [&](double d) { return Niederschlag_Grafik(static_cast<long>(d)); };
-    double y = rain(Grafik_x_min);  // 6: the axis top
-    for (double d = Grafik_x_min; d <= Grafik_x_max; ++d)
-        if (rain(d) > y) y = rain(d);
+    Chart chart;
+    chart.J = J;
+    chart.x0 = Grafik_x_min;
+    chart.x1 = Grafik_x_max;
+    for (std::size_t k = 0; k < chart.rain.size(); ++k)
+        chart.rain[k] = Niederschlag_Grafik(static_cast<long>(Grafik_x_min) + static_cast<long>(k));
+    double y = chart.rain[0];  // 6: the axis top
+    for (double r : chart.rain)
+        if (r > y) y = r;
     if (y < 5) y = 5;
     Grafik_y_max = runde(y);
-    const double x0 = Grafik_x_min, x1 = Grafik_x_max, Y = Grafik_y_max;
+    chart.Y = Grafik_y_max;
+    chart.step = bestimme_Schrittweite(chart.Y);  // 14
 
     DrawingSurface& g = Diagramm;
     g.clear();  // 7
-    g.set_scale(x0 - 2, 1.2 * Y, x1 + 2, -0.2 * Y);
-    g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");  // 8
-    g.text(x1 + 1, 0, "[d]");  // 9
-    g.line(x0, 0, x1, 0);  // 10
-    g.line(x0, 0, x0, Y);
-    g.set_font_size(10);  // 11
-    g.set_bold(false);
-    for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
-        g.line(d, 0, d, -Y / 30);
-        g.set_fore_colour(palette_colour(d == J || d == J + 365 ? 12 : 0));
-        char day[24] = {' '};
-        const char* const end = std::to_chars(day + 1, day + sizeof day, static_cast<long>(d)).ptr;
-        g.text(d - 0.5, -Y / 20, std::string_view(day, static_cast<std::size_t>(end - day)));
-    }
-    for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
-    const double step = bestimme_Schrittweite(Y);  // 14
-    for (double v = 0; v <= 1.05 * Y; v += step) {
-        g.line(x0, v, x0 - 0.2, v);
-        const std::string label = number_text(v);
-        g.set_font_size(label.size() > 5 ? 8 : 9.75);
-        g.text(x0 - 1, 1.05 * v, label);
-    }
-    for (double d = x0; d <= x1; ++d)  // 15
-        g.filled_box(d - 0.2, 0, d + 0.2, rain(d), palette_colour(9));
+    g.set_scale(chart.x0 - 2, 1.2 * chart.Y, chart.x1 + 2, -0.2 * chart.Y);
+    // 8 to 15: drawn when the chart is looked at.
+    g.draw_later([chart](DrawingSurface& s) { draw_chart(s, chart); },
+                 state_after_chart(chart, g.state()));
     g.finish();
     host.process_events();  // 16
 }

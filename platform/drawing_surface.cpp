@@ -1,5 +1,7 @@
 #include "platform/drawing_surface.h"
 
+#include "tables/fault.h"
+
 namespace tillora {
 
 Rgb palette_colour(int number) {
@@ -12,6 +14,7 @@ Rgb palette_colour(int number) {
 }
 
 void DrawingSurface::clear() {
+    pending_ = nullptr;
     recorded_.clear();
     texts_.clear();
     commands_current_ = false;
@@ -21,7 +24,32 @@ void DrawingSurface::set_scale(double left, double top, double right, double bot
     scale_ = UserScale{left, top, right, bottom};
 }
 
+void DrawingSurface::draw_later(std::function<void(DrawingSurface&)> drawing,
+                                const DrawingState& leaves) {
+    if (pending_) play_pending();
+    commands_current_ = false;
+    pending_ = std::move(drawing);
+    pending_from_ = state_;
+    pending_leaves_ = leaves;
+    state_ = leaves;
+}
+
+void DrawingSurface::play_pending() const {
+    // Playing only adds to the display list; the drawing state stays what it is now.
+    DrawingSurface& self = const_cast<DrawingSurface&>(*this);
+    const std::function<void(DrawingSurface&)> drawing = std::move(pending_);
+    pending_ = nullptr;
+    const DrawingState now = state_;
+    self.state_ = pending_from_;
+    drawing(self);
+    const bool as_announced = state_ == pending_leaves_;
+    self.state_ = now;
+    if (!as_announced)
+        throw Fault(name() + ": a drawing left another font or colour than it announced");
+}
+
 const std::vector<DrawCommand>& DrawingSurface::commands() const {
+    if (pending_) play_pending();
     if (commands_current_) return commands_;
     commands_.clear();
     for (const Recorded& r : recorded_) {

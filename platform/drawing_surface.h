@@ -2,6 +2,7 @@
 // A drawing surface whose drawing is kept as a display list: the model draws into it, a view
 // paints the list in the user scale that it carries, and tests read it as data.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,14 @@ Rgb palette_colour(int number);
 
 struct UserScale {
     double left = 0, top = 0, right = 1, bottom = 1;  // y grows upwards when bottom < top
+};
+
+// What drawing text uses besides its place: the font and the foreground colour.
+struct DrawingState {
+    double font_size = 8.25;
+    bool bold = false;
+    Rgb fore = 0;
+    bool operator==(const DrawingState&) const = default;
 };
 
 struct DrawCommand {
@@ -35,27 +44,36 @@ public:
     // Empties the drawing.
     void clear();
     void set_scale(double left, double top, double right, double bottom);
+
+    // Gives a drawing as a function that the surface plays when its display list is next read
+    // (or before anything else is drawn), in the drawing state the surface has now. `leaves` is
+    // the drawing state the function ends in: the surface takes it at once, and playing checks
+    // that the function left it so. A drawing that nobody looks at, as in a run without a
+    // window, is never played.
+    void draw_later(std::function<void(DrawingSurface&)> drawing, const DrawingState& leaves);
+
     void line(double x1, double y1, double x2, double y2) {
-        record(DrawCommand::Kind::Line, x1, y1, x2, y2, fore_, false);
+        record(DrawCommand::Kind::Line, x1, y1, x2, y2, state_.fore, false);
     }
     void filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
         record(DrawCommand::Kind::Box, x1, y1, x2, y2, colour, true);
     }
     // Draws text with its top-left corner at (x, y) in the current font and foreground colour.
     void text(double x, double y, std::string_view s) {
-        Recorded& r = record(DrawCommand::Kind::Text, x, y, 0, 0, fore_, false);
-        r.font_size = font_size_, r.bold = bold_;
+        Recorded& r = record(DrawCommand::Kind::Text, x, y, 0, 0, state_.fore, false);
+        r.font_size = state_.font_size, r.bold = state_.bold;
         r.text_at = static_cast<std::uint32_t>(texts_.size());
         r.text_size = static_cast<std::uint32_t>(s.size());
         texts_.append(s);
     }
 
-    void set_font_size(double points) { font_size_ = points; }
-    void set_bold(bool b) { bold_ = b; }
-    void set_fore_colour(Rgb c) { fore_ = c; }
-    double font_size() const { return font_size_; }
-    bool bold() const { return bold_; }
-    Rgb fore_colour() const { return fore_; }
+    void set_font_size(double points) { state_.font_size = points; }
+    void set_bold(bool b) { state_.bold = b; }
+    void set_fore_colour(Rgb c) { state_.fore = c; }
+    double font_size() const { return state_.font_size; }
+    bool bold() const { return state_.bold; }
+    Rgb fore_colour() const { return state_.fore; }
+    const DrawingState& state() const { return state_; }
 
     const UserScale& scale() const { return scale_; }
     // The display list: every command drawn since the last clear(), in drawing order.
@@ -77,6 +95,7 @@ private:
     };
     Recorded& record(DrawCommand::Kind kind, double x1, double y1, double x2, double y2,
                      Rgb colour, bool filled) {
+        if (pending_) play_pending();
         commands_current_ = false;
         return recorded_.emplace_back(
             Recorded{kind, false, filled, colour, x1, y1, x2, y2, 0.0, 0, 0});
@@ -87,10 +106,14 @@ private:
     std::string texts_;
     mutable std::vector<DrawCommand> commands_;
     mutable bool commands_current_ = true;
-    // The surface's initial font and foreground colour: the platform's defaults.
-    double font_size_ = 8.25;
-    bool bold_ = false;
-    Rgb fore_ = 0;
+
+    // A drawing given to draw_later and not yet played, with the state it is to be played in
+    // and the state it leaves.
+    void play_pending() const;
+    mutable std::function<void(DrawingSurface&)> pending_;
+    DrawingState pending_from_, pending_leaves_;
+    // The surface's initial font and foreground colour are the platform's defaults.
+    DrawingState state_;
 };
 
 }  // namespace tillora

@@ -35,13 +35,19 @@ void OutputFile::write_line(std::string_view line) { write_columns({line}); }
 
 void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
     if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
+    std::size_t size = 2 + (columns.size() > 0 ? columns.size() - 1 : 0);
+    for (std::string_view column : columns) size += column.size();
+    std::size_t at = pending_.size();
+    pending_.resize(at + size);
+    char* const out = pending_.data();
     bool first = true;
     for (std::string_view column : columns) {
-        if (!first) pending_ += '\t';
-        pending_ += column;
+        if (!first) out[at++] = '\t';
         first = false;
+        for (char ch : column) out[at++] = ch;
     }
-    pending_ += "\r\n";
+    out[at++] = '\r';
+    out[at++] = '\n';
     line_ends_.push_back(pending_.size());
     if (pending_.size() >= kBlock) flush();
 }

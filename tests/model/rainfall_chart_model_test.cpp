@@ -131,6 +131,33 @@ TEST_F(Chart, WindowsAxisTopsAndLabels) {
     }
 }
 
+// A chart is drawn when it is looked at; one that nobody looked at still hands on the font of
+// its last y-axis label. Rain of 100 000 mm gives labels of six characters, in 8 pt.
+TEST(ChartNotLookedAt, HandsItsFontOnToTheNextTitle) {
+    ChainWindow cw{"chain_crop_a", "/OFFLINE", [](const std::string& folder) {
+                       std::string body = "date     rain_cm\r\n";
+                       for (int d = 1; d <= 365; ++d) {
+                           char line[64];
+                           std::snprintf(line, sizeof line, "%-9d%9.3f\r\n", d,
+                                         d == 200 ? 200000.0 : 0.0);
+                           body += line;
+                       }
+                       test::write_file(folder + "/climate files/H_07.cli", body);
+                   }};
+    cw.w.Command1_Click();
+    for (const char* date : {"19.07.2001", "15.04.2001"}) {
+        cw.w.L_abs_Datum.set_caption(date);
+        cw.w.Szenario_Click(0);
+        if (std::string(date) == "19.07.2001") {
+            EXPECT_EQ(cw.w.Diagramm.font_size(), 8);
+        }
+    }
+    const DrawCommand& title = cw.w.Diagramm.commands().front();
+    EXPECT_EQ(title.text, "Average weather conditions during application (mm)");
+    EXPECT_EQ(title.font_size, 8);
+    EXPECT_EQ(cw.w.Diagramm.font_size(), 9.75);
+}
+
 TEST_F(Chart, HiddenWithoutADateOrInSurfaceWater) {
     draw_for("15.04.2001");
     ASSERT_TRUE(g.visible());
