@@ -1,6 +1,7 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 #include <exception>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,11 @@ namespace {
 
 // The runs work without a display: the main window model on the headless host, no widget.
 int run_headless(const std::string& command_line) {
+    // A run reads and frees table files of a few hundred KiB again and again: freed memory stays
+    // with the process, rather than being mapped and unmapped (and the address space flushed)
+    // for each file.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     try {
         tillora::HeadlessHost host(&std::cerr);
         tillora::Tillora window(host);

@@ -98,9 +98,10 @@ std::string Datum(int w) {
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;
     const std::size_t at = s.size() >= 2 ? s.size() - 2 : 0;
-    std::string r;
-    r.reserve(s.size() + 2);
-    r.append(s, 0, at).append("20").append(s, at);
+    std::string r(s.size() + 2, '2');
+    s.copy(r.data(), at);
+    r[at + 1] = '0';
+    s.copy(r.data() + at + 2, s.size() - at, at);
     return r;
 }
 

@@ -3,6 +3,7 @@
 // and the actual rate. Also the rate handler and the crop-aware BBCH distance of the selected crop.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "estimation/bbch_distance.h"
 #include "estimation/date_rule.h"
@@ -74,12 +75,12 @@ void Tillora::L_BBCH_Kode_Click(int) {
 
     Label* const date_fields[] = {&L_abs_Datum, &L_Julian, &L_rel_Datum_emergence,
                                   &L_rel_Datum_harvest};
-    if (const std::optional<DateRuleResult> r = estimate_date(in)) {
+    if (std::optional<DateRuleResult> r = estimate_date(in)) {
         for (Label* f : date_fields) f->set_fore_colour(r->colour);
-        L_Julian.set_caption(r->L_Julian);
-        L_abs_Datum.set_caption(r->L_abs_Datum);
-        L_rel_Datum_emergence.set_caption(r->L_rel_Datum_emergence);
-        L_rel_Datum_harvest.set_caption(r->L_rel_Datum_harvest);
+        L_Julian.set_caption(std::move(r->L_Julian));
+        L_abs_Datum.set_caption(std::move(r->L_abs_Datum));
+        L_rel_Datum_emergence.set_caption(std::move(r->L_rel_Datum_emergence));
+        L_rel_Datum_harvest.set_caption(std::move(r->L_rel_Datum_harvest));
     } else {
         // Fewer than two dated stages give no pair to interpolate between: no date can be
         // estimated, so the date fields are emptied as for a crop without dated stages and the
@@ -102,9 +103,9 @@ void Tillora::update_interception_and_rate() {
     const int cc = c();
     const int code = static_cast<int>(std::floor(leading_number(L_BBCH_Kode[cc].text())));
     const double I = t.Interception_Prozent(cc, Kultur[cc].selected(), code);
-    const InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
-    Interception.set_caption(r.Interception);
-    Rate.set_caption(r.Rate);
+    InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
+    Interception.set_caption(std::move(r.Interception));
+    Rate.set_caption(std::move(r.Rate));
 }
 
 void Tillora::Nom_Rate_Change() {

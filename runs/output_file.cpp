@@ -44,7 +44,8 @@ void OutputFile::write_columns(std::initializer_list<std::string_view> columns) 
     for (std::string_view column : columns) {
         if (!first) out[at++] = '\t';
         first = false;
-        for (char ch : column) out[at++] = ch;
+        if (!column.empty()) std::memcpy(out + at, column.data(), column.size());
+        at += column.size();
     }
     out[at++] = '\r';
     out[at++] = '\n';

@@ -194,19 +194,10 @@ bool may_continue_number(char ch) {
 
 }  // namespace
 
-double leading_number(std::string_view s) {
-    // The code lists' entries: two digits.
-    if (s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9')
-        return (s[0] - '0') * 10 + (s[1] - '0');
-    // A short number written without blanks, TABs or line feeds in it and without an exponent is
-    // read where it stands (also with only blanks, TABs and line feeds behind it).
-    {
-        const PlainDecimal d = plain_decimal(s);
-        if (d.exact() && (d.length == s.size() || !may_continue_number(s[d.length]) ||
-                          s.find_first_not_of(" \t\n", d.length) == std::string_view::npos))
-            return d.value();
-    }
-    // Gather the characters of the number, passing over blanks, TABs and line feeds.
+namespace {
+
+// The number at the start of a text, its characters gathered over blanks, TABs and line feeds.
+[[gnu::noinline]] double gathered_number(std::string_view s) {
     std::string num;
     std::size_t i = 0;
     auto skip = [&] {
@@ -247,6 +238,22 @@ double leading_number(std::string_view s) {
         }
     }
     return decimal_value(num);
+}
+
+}  // namespace
+
+double leading_number(std::string_view s) {
+    // The code lists' entries: two digits.
+    if (s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9')
+        return (s[0] - '0') * 10 + (s[1] - '0');
+    // A short number written without blanks, TABs or line feeds in it and without an exponent is
+    // read where it stands (also with only blanks, TABs and line feeds behind it).
+    const PlainDecimal d = plain_decimal(s);
+    if (d.exact() && (d.length == s.size() || !may_continue_number(s[d.length]) ||
+                      s.find_first_not_of(" \t\n", d.length) == std::string_view::npos))
+        return d.value();
+    // Gather the characters of the number, passing over blanks, TABs and line feeds.
+    return gathered_number(s);
 }
 
 static double round_half_even(double v) {
