@@ -3,6 +3,7 @@
 #include "mainwindow/rainfall_chart.h"
 
 #include <array>
+#include <span>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -41,10 +42,11 @@ void Tillora::Szenario_Click(int) {
     // The rainfall statistics hold the nine groundwater positions (row 0, no location selected,
     // stays 0). A location past them has no climate files and so no rainfall known: its series
     // is all zeros rather than another location's rain.
-    const bool has_row = p <= 9;
-    auto mean = [&](int d) { return has_row ? t.Niederschlag_Mittel(p, d) : 0.0; };
-    for (int d = 1; d <= 365; ++d) Niederschlag_Grafik(d) = mean(d);  // 3
-    for (int d = 1; d <= 10; ++d) Niederschlag_Grafik(365 + d) = mean(d);
+    const std::span<double> shown = Niederschlag_Grafik.row();
+    const std::span<const double> mean =
+        p <= 9 ? std::span<const double>(t.Niederschlag_Mittel.row(p)) : std::span<const double>();
+    for (std::size_t d = 1; d <= 375; ++d)  // 3: days 366 to 375 are days 1 to 10 again
+        shown[d] = mean.empty() ? 0.0 : mean[d <= 365 ? d : d - 365];
     if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 4
     Bild_heraussuchen();  // 5
 }

@@ -3,9 +3,9 @@
 // An index past a bound is a fault that names the table and the index.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,13 +46,7 @@ public:
     template <typename... I>
     T& operator()(I... idx) {
         static_assert(sizeof...(I) == rank, "wrong number of indices");
-        const std::size_t off = offset(static_cast<long>(idx)...);
-        std::unique_ptr<T[]>& block = blocks_[off / kBlock];
-        if (!block) {
-            block.reset(new T[kBlock]);
-            std::fill_n(block.get(), kBlock, fill_);
-        }
-        return block[off % kBlock];
+        return *element(offset(static_cast<long>(idx)...));
     }
     template <typename... I>
     const T& operator()(I... idx) const {
@@ -62,6 +56,15 @@ public:
         return block ? block[off % kBlock] : fill_;
     }
 
+    // The elements (idx..., 0) to (idx..., N-1) of the last index, side by side, until the table
+    // is filled anew. The indices are checked as operator() checks them for the row's first
+    // element.
+    template <typename... I>
+    std::span<T> row(I... idx) {
+        static_assert(sizeof...(I) + 1 == rank, "a row takes every index but the last");
+        return std::span<T>(element(offset(static_cast<long>(idx)..., 0L)), kRow);
+    }
+
     void fill(const T& v) {
         for (std::unique_ptr<T[]>& block : blocks_) block.reset();
         fill_ = v;
@@ -69,9 +72,21 @@ public:
     const char* name() const { return name_; }
 
 private:
-    // Elements per block: a power of two near 4 KiB of them, no more than the table holds.
+    // Elements per block: whole rows of the last index, as many as fit in about 4 KiB (one at
+    // least), so that a row never straddles two blocks.
+    static constexpr std::size_t kRow = sizes[rank - 1];
     static constexpr std::size_t kBlock =
-        std::min(std::bit_ceil(total), std::bit_floor(std::max<std::size_t>(1, 4096 / sizeof(T))));
+        std::min(total, kRow * std::max<std::size_t>(1, 4096 / sizeof(T) / kRow));
+
+    // The element at an offset, its block made (filled) when it is first reached for writing.
+    T* element(std::size_t off) {
+        std::unique_ptr<T[]>& block = blocks_[off / kBlock];
+        if (!block) {
+            block.reset(new T[kBlock]);
+            std::fill_n(block.get(), kBlock, fill_);
+        }
+        return block.get() + off % kBlock;
+    }
 
     template <typename... I>
     std::size_t offset(I... idx) const {

@@ -1,6 +1,8 @@
 // The rainfall statistics: per groundwater location and day of the year, the mean over the
 // twenty yearly climate files of the day's rainfall.
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "tables/loaders.h"
 #include "tables/text_reading.h"
@@ -21,7 +23,8 @@ double day_value(std::string_view line) {
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
                        const std::function<void()>& process_events) {
     for (int p = 1; p <= 9; ++p) {
-        for (int d = 1; d <= kDays; ++d) t.Niederschlag_Mittel(p, d) = 0.0;
+        const std::span<double> means = t.Niederschlag_Mittel.row(p);
+        std::fill(means.begin() + 1, means.begin() + kDays + 1, 0.0);
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             char yy[8];
             std::snprintf(yy, sizeof yy, "%02d", year);
@@ -31,7 +34,10 @@ void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
             for (int d = 1; !lines.at_end(); ++d) {
                 const double v = day_value(lines.read_line_view());
                 try {
-                    double& mean = t.Niederschlag_Mittel(p, d);
+                    // A day past the row is a fault of the table's bounds.
+                    double& mean = static_cast<std::size_t>(d) < means.size()
+                                       ? means[static_cast<std::size_t>(d)]
+                                       : t.Niederschlag_Mittel(p, d);
                     mean = mean + v * 10 / kYears;
                 } catch (const UnplacedFault& fault) {
                     throw Fault(place(lines.name(), lines.line_number()) + "day " +

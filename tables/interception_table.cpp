@@ -1,6 +1,8 @@
 // The crop-interception and possible-stage table of one compartment: a count on line 1, the
 // interception half and the possible-stage half, each row led by the crop's export data; then
 // the compartment's picture table.
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "tables/load_memo.h"
@@ -92,11 +94,12 @@ void write_load(const InterceptionLoad& load, ScenarioTables& t, int ityp, bool 
         } else {
             t.GW_Auswahl(crop) = load.GW_Auswahl[row];
         }
-        for (int code = 0; code <= 99; ++code) {
-            const std::size_t at = row * 100 + static_cast<std::size_t>(code);
-            t.Interception_Prozent(ityp, crop, code) = load.Interception_Prozent[at];
-            t.moegliches_Stadium(crop, code) = load.moegliches_Stadium[at];
-        }
+        // Codes 0 to 99 of the crop's rows.
+        const auto from = static_cast<std::ptrdiff_t>(row * 100);
+        std::copy_n(load.Interception_Prozent.begin() + from, 100,
+                    t.Interception_Prozent.row(ityp, crop).begin());
+        std::copy_n(load.moegliches_Stadium.begin() + from, 100,
+                    t.moegliches_Stadium.row(crop).begin());
     }
 }
 

@@ -1,6 +1,7 @@
 // The stage-date table of one location: stage names and opening codes from the header, the
 // stage-date texts and hibernation flags of every crop row, and the crop list while the file
 // that follows "Chateaudun" or "D1" in name order is read.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -126,8 +127,8 @@ void write_load(const StageDateLoad& load, ScenarioTables& t, int c, int loc, bo
     long crop = 0;
     for (const StageDateLoad::Row& row : load.rows) {
         if (fill_crops) lists.Kultur.add(row.crop);
-        for (int col = 0; col <= 10; ++col)
-            t.Stadium_Datum(c, loc, crop, col) = row.Stadium_Datum[static_cast<std::size_t>(col)];
+        std::copy(row.Stadium_Datum.begin(), row.Stadium_Datum.end(),
+                  t.Stadium_Datum.row(c, loc, crop).begin());
         t.Kultur_Merker(c, loc, crop) = row.Kultur_Merker;
         ++crop;
     }

@@ -118,59 +118,12 @@ std::string trim_blanks(std::string_view s) { return std::string(trim_blanks_vie
 
 namespace {
 
-// A plain decimal at the start of a text: [sign] digits [. digits], no blanks in it.
-struct PlainDecimal {
-    std::size_t length = 0;    // characters it takes
-    std::uint64_t digits = 0;  // its digits as a whole number (when there are at most 19)
-    int count = 0;             // the number of digits
-    int fraction = 0;          // the number of digits behind the point
-    bool negative = false;
-
-    // Up to 15 digits are held exactly, and so is ten to the power of the fraction digits, so
-    // one division gives the correctly rounded value.
-    bool exact() const { return count >= 1 && count <= 15; }
-    double value() const {
-        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
-        const double v = fraction == 0 ? whole : whole / kPowersOfTen[fraction];
-        return negative ? -v : v;
-    }
-};
-
-inline PlainDecimal plain_decimal(std::string_view s) {
-    const char* const begin = s.data();
-    const char* const end = begin + s.size();
-    const char* p = begin;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    std::uint64_t digits = 0;  // wraps past 19 digits, which are not read this way
-    const char* first_digit = p;
-    int fraction = 0;
-    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (p != end && *p == '.') {
-        const char* point = p++;
-        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-        fraction = static_cast<int>(p - point - 1);
-        ++first_digit;  // the point is no digit
-    }
-    PlainDecimal d;
-    d.length = static_cast<std::size_t>(p - begin);
-    d.digits = digits;
-    d.count = static_cast<int>(p - first_digit);
-    d.fraction = fraction;
-    d.negative = negative;
-    return d;
-}
-
 // The value of a text of the form [sign] digits [. digits] [e [sign] digits] (one of the two digit
 // runs may be empty), correctly rounded to the nearest double as strtod gives it: a value too
 // large for a double reads as an infinity, one too small as zero or the nearest subnormal. The
 // decimal point is "." whatever the process's locale.
 double decimal_value(std::string_view s) {
-    const PlainDecimal d = plain_decimal(s);
+    const detail::PlainDecimal d = detail::plain_decimal(s);
     if (d.length == s.size() && d.exact()) return d.value();
     const char* first = s.data();
     const char* last = first + s.size();
@@ -183,21 +136,11 @@ double decimal_value(std::string_view s) {
     return ::strtod_l(std::string(s).c_str(), nullptr, c_locale);
 }
 
-// Whether a character after a number's digits may still belong to the number: a blank, TAB or
-// line feed passed over, or the start of an exponent.
-bool may_continue_number(char ch) {
-    switch (ch) {
-        case ' ': case '\t': case '\n': case 'e': case 'E': case 'd': case 'D': return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
-namespace {
+namespace detail {
 
-// The number at the start of a text, its characters gathered over blanks, TABs and line feeds.
-[[gnu::noinline]] double gathered_number(std::string_view s) {
+double gathered_number(std::string_view s) {
     std::string num;
     std::size_t i = 0;
     auto skip = [&] {
@@ -240,21 +183,7 @@ namespace {
     return decimal_value(num);
 }
 
-}  // namespace
-
-double leading_number(std::string_view s) {
-    // The code lists' entries: two digits.
-    if (s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9')
-        return (s[0] - '0') * 10 + (s[1] - '0');
-    // A short number written without blanks, TABs or line feeds in it and without an exponent is
-    // read where it stands (also with only blanks, TABs and line feeds behind it).
-    const PlainDecimal d = plain_decimal(s);
-    if (d.exact() && (d.length == s.size() || !may_continue_number(s[d.length]) ||
-                      s.find_first_not_of(" \t\n", d.length) == std::string_view::npos))
-        return d.value();
-    // Gather the characters of the number, passing over blanks, TABs and line feeds.
-    return gathered_number(s);
-}
+}  // namespace detail
 
 static double round_half_even(double v) {
     double r = std::nearbyint(v);  // the default rounding mode rounds a half to even
@@ -283,7 +212,7 @@ std::uint8_t to_uint8(double v) {
 std::optional<double> whole_number_text(std::string_view s) {
     // Most values are a few plain digits.
     {
-        const PlainDecimal d = plain_decimal(s);
+        const detail::PlainDecimal d = detail::plain_decimal(s);
         if (d.length == s.size() && d.exact()) return d.value();
     }
     std::size_t i = 0, n = s.size();

@@ -132,9 +132,83 @@ std::string place(const std::string& file, int line);
 // Blanks removed at both ends (blanks only; TABs stay).
 std::string trim_blanks(std::string_view s);
 
+namespace detail {
+
+// A plain decimal at the start of a text: [sign] digits [. digits], no blanks in it.
+struct PlainDecimal {
+    std::size_t length = 0;    // characters it takes
+    std::uint64_t digits = 0;  // its digits as a whole number (when there are at most 19)
+    int count = 0;             // the number of digits
+    int fraction = 0;          // the number of digits behind the point
+    bool negative = false;
+
+    // Up to 15 digits are held exactly, and so is ten to the power of the fraction digits, so
+    // one division gives the correctly rounded value.
+    bool exact() const { return count >= 1 && count <= 15; }
+    double value() const {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double v = fraction == 0 ? whole : whole / kPowersOfTen[fraction];
+        return negative ? -v : v;
+    }
+};
+
+inline PlainDecimal plain_decimal(std::string_view s) {
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* p = begin;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    std::uint64_t digits = 0;  // wraps past 19 digits, which are not read this way
+    const char* first_digit = p;
+    int fraction = 0;
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p != end && *p == '.') {
+        const char* point = p++;
+        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        fraction = static_cast<int>(p - point - 1);
+        ++first_digit;  // the point is no digit
+    }
+    PlainDecimal d;
+    d.length = static_cast<std::size_t>(p - begin);
+    d.digits = digits;
+    d.count = static_cast<int>(p - first_digit);
+    d.fraction = fraction;
+    d.negative = negative;
+    return d;
+}
+
+// Whether a character after a number's digits may still belong to the number: a blank, TAB or
+// line feed passed over, or the start of an exponent.
+inline bool may_continue_number(char ch) {
+    switch (ch) {
+        case ' ': case '\t': case '\n': case 'e': case 'E': case 'd': case 'D': return true;
+        default: return false;
+    }
+}
+
+// The leading number of a text whose characters are gathered over blanks, TABs and line feeds.
+double gathered_number(std::string_view s);
+
+}  // namespace detail
+
 // The leading number of a text with "." as the decimal point: blanks, TABs and line feeds are
 // passed over anywhere, also between digits; a text that does not start with a number reads 0.
-double leading_number(std::string_view s);
+inline double leading_number(std::string_view s) {
+    // The code lists' entries: two digits.
+    if (s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9')
+        return (s[0] - '0') * 10 + (s[1] - '0');
+    // A short number written without blanks, TABs or line feeds in it and without an exponent is
+    // read where it stands (also with only blanks, TABs and line feeds behind it).
+    const detail::PlainDecimal d = detail::plain_decimal(s);
+    if (d.exact() && (d.length == s.size() || !detail::may_continue_number(s[d.length]) ||
+                      s.find_first_not_of(" \t\n", d.length) == std::string_view::npos))
+        return d.value();
+    return detail::gathered_number(s);
+}
 
 // Round to the nearest whole number, a half to the even neighbour, then check the element's
 // range; outside it an UnplacedFault that names the value.

@@ -277,6 +277,18 @@ TEST(BoundedTable, IndicesAreCheckedAgainstInclusiveBounds) {
     EXPECT_EQ(t(1, 2), -1);
     EXPECT_EQ(t(0, 0), -1);
 
+    // A row of the last index is the elements side by side, also where rows lie in many blocks.
+    Table<double, 700, 11> rows("R");
+    for (int i = 0; i < 700; i += 3) {
+        std::span<double> r = rows.row(i);
+        ASSERT_EQ(r.size(), 11u);
+        for (int k = 0; k < 11; ++k) r[static_cast<std::size_t>(k)] = i * 100 + k;
+    }
+    for (int i = 0; i < 700; ++i)
+        for (int k = 0; k < 11; ++k) ASSERT_EQ(rows(i, k), i % 3 == 0 ? i * 100 + k : 0) << i;
+    EXPECT_EQ(rows.row(5)[10], 0);
+    EXPECT_EQ(fault_message([&] { rows.row(700); }), "R(700, 0): index 700 is outside 0..699");
+
     const Table<std::string, 11> names("Stadium_Name");
     EXPECT_EQ(names(10), "");
     EXPECT_EQ(fault_message([&] { (void)names(11); }),
