@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls.h"
@@ -16,7 +17,7 @@ struct DateRuleInput {
     std::string code_text;         // the selected code text ("00".."99")
     std::vector<int> dated_columns;  // Stadien_mit_Datum, ascending, its count entries
     std::int16_t Stadium_Kode[11] = {};  // opening code of each stage column
-    std::string stage_dates[11];   // Stadium_Datum(c, location, crop, 0..10)
+    std::string_view stage_dates[11];  // Stadium_Datum(c, location, crop, 0..10), read in place
     std::uint8_t Kultur_Merker = 0;  // 1 = the hibernation rule applies
     // Abstand(upper, lower) for the selected crop.
     std::function<std::int16_t(int upper, int lower)> abstand;

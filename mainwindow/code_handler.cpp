@@ -2,6 +2,7 @@
 // selected crop at the selected location, and then into the chart, the picture, the interception
 // and the actual rate. Also the rate handler and the crop-aware BBCH distance of the selected crop.
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -66,9 +67,11 @@ void Tillora::L_BBCH_Kode_Click(int) {
     in.dated_columns.clear();
     for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k)
         in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
+    // The dates are read where they stand in the table, which the rule does not change.
+    const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
     for (int k = 0; k <= 10; ++k) {
         in.Stadium_Kode[k] = t.Stadium_Kode(k);
-        in.stage_dates[k] = t.Stadium_Datum(cc, loc, crop, k);
+        in.stage_dates[k] = dates[static_cast<std::size_t>(k)];
     }
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
     if (!in.abstand) in.abstand = [this](int upper, int lower) { return Abstand(upper, lower); };
