@@ -48,7 +48,7 @@ std::string read_file(const std::string& path) {
     return read_open_file(fd, path);
 }
 
-std::string_view LineReader::read_line_view() {
+std::string_view LineReader::read_other_line() {
     if (at_end())
         throw Fault(place(name_, line_ + 1) + "the file ends before this line");
     const std::string_view bytes(bytes_);

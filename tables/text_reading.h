@@ -2,6 +2,7 @@
 // Reading the data tables: whole files as bytes, lines, TAB-separated fields with the cut of the
 // unread rest, and the number readings the tables share.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,24 @@ public:
     // The next line without its line end; reading past the end is a Fault.
     std::string read_line() { return std::string(read_line_view()); }
     // The same line as a view into the reader's bytes, valid as long as the reader lives.
-    std::string_view read_line_view();
+    std::string_view read_line_view() {
+        // A line that ends in CR LF is read here; the rest of the rules below.
+        const std::size_t size = bytes_.size();
+        if (pos_ < size) {
+            const char* const data = bytes_.data();
+            const void* cr = std::memchr(data + pos_, '\r', size - pos_);
+            if (cr != nullptr) {
+                const auto end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+                if (end + 1 < size && data[end + 1] == '\n') {
+                    const std::string_view line(data + pos_, end - pos_);
+                    pos_ = end + 2;
+                    ++line_;
+                    return line;
+                }
+            }
+        }
+        return read_other_line();
+    }
     // Passes over the next line.
     void skip_line() { (void)read_line_view(); }
     // The number of the line read last (1 for the first line).
@@ -39,6 +57,8 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    std::string_view read_other_line();
+
     std::string name_;
     std::string bytes_;
     LineEnds ends_;
