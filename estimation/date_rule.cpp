@@ -75,7 +75,7 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     r.colour = (t != J_lo && in.code_text != "90") ? kMagenta : kBlue;
     // C++'s remainder takes the sign of the dividend.
     r.L_Julian = std::to_string(t % 365);
-    r.L_abs_Datum = Millenium(Datum(t));
+    r.L_abs_Datum = display_date(t);
     r.L_rel_Datum_emergence = std::to_string(t - E);
     r.L_rel_Datum_harvest = std::to_string(harvest_days(t % 365 - R));
 
@@ -83,7 +83,7 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     if (in.code > 20 && in.code < 30 && in.Kultur_Merker == 1) {
         const int H = in.code - 30 + J_up;
         r.L_Julian = std::to_string(H);
-        r.L_abs_Datum = Millenium(Datum(H));
+        r.L_abs_Datum = display_date(H);
         r.L_rel_Datum_emergence = std::to_string((H + 365 - E) % 365);
         r.L_rel_Datum_harvest = std::to_string(harvest_days((H + 365 - R) % 365));
     }

@@ -65,11 +65,15 @@ std::int16_t Julian(std::string_view s) {
     return static_cast<std::int16_t>(d);
 }
 
-std::string Datum(int w) {
-    const char* year = ".01";
+namespace {
+
+// The date of day number w: the day with at least two digits (a minus sign in front of a
+// negative value), the month, and `year_01` or `year_02` for the cycle year.
+std::string date_text(int w, const char* year_01, const char* year_02) {
+    const char* year = year_01;
     if (w > 365) {
         w -= 365;
-        year = ".02";
+        year = year_02;
     }
     // The first threshold that holds gives the month; December takes every remaining day.
     int month = 12;
@@ -81,7 +85,6 @@ std::string Datum(int w) {
     }
     const int day = w - Monatsbeginn[month];
 
-    // The day with at least two digits, a minus sign in front of a negative value.
     char text[32];
     char* p = text;
     if (day < 0) *p++ = '-';
@@ -94,6 +97,12 @@ std::string Datum(int w) {
     for (const char* y = year; *y; ++y) *p++ = *y;
     return std::string(text, p);
 }
+
+}  // namespace
+
+std::string Datum(int w) { return date_text(w, ".01", ".02"); }
+
+std::string display_date(int w) { return date_text(w, ".2001", ".2002"); }
 
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;

@@ -16,6 +16,8 @@ std::int16_t Julian(std::string_view s);
 std::string Datum(int w);
 // Stage-date text to display date: "20" before the last two characters; "" stays "".
 std::string Millenium(const std::string& s);
+// Day number to display date: Millenium(Datum(w)), built at once.
+std::string display_date(int w);
 // Opening code to stage column (0, 9, 10, 20 .. 90 give 0..10; every other value 0).
 std::int16_t Makrostadium(int code);
 // Stage column to opening code (1..10 give 9, 10, 20 .. 90; every other value 0).

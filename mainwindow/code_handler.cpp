@@ -74,7 +74,17 @@ void Tillora::L_BBCH_Kode_Click(int) {
         in.stage_dates[k] = dates[static_cast<std::size_t>(k)];
     }
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
-    if (!in.abstand) in.abstand = [this](int upper, int lower) { return Abstand(upper, lower); };
+    // The distances look at the crop's possible codes many times: they are read from the
+    // crop's row of the table, which the rule does not change.
+    const std::int16_t* const possible = t.moegliches_Stadium.row(crop).data();
+    in.abstand = [this, possible](int upper, int lower) {
+        return tillora::Abstand(
+            upper, lower,
+            [&](int code) {
+                return code >= 0 && code <= 100 ? possible[code] == 1 : code_possible(code);
+            },
+            Stadium_Spanne);
+    };
 
     Label* const date_fields[] = {&L_abs_Datum, &L_Julian, &L_rel_Datum_emergence,
                                   &L_rel_Datum_harvest};

@@ -88,6 +88,8 @@ TEST(Datum, JulianGivesTheDayNumberBack) {
         // The display date reads its day of the year: characters 7 and 8 are then "20".
         ASSERT_EQ(Julian(Millenium(Datum(w))), w <= 365 ? w : w - 365);
     }
+    // The display date is the stage-date text with the millennium, also far outside the cycle.
+    for (int w = -800; w <= 1500; ++w) ASSERT_EQ(display_date(w), Millenium(Datum(w))) << w;
 }
 
 TEST(Millenium, PutsTheCenturyBeforeTheYear) {
