@@ -24,29 +24,9 @@ double leading_number_of(std::string_view s, std::size_t from, std::size_t count
 
 }  // namespace
 
-namespace {
+namespace detail {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
-
-}  // namespace
-
-std::int16_t Julian(std::string_view s) {
-    // The usual forms, "dd.mm.yy" of the stage dates and "dd.mm.yyyy" of the date shown, with a
-    // month of 0 to 12, are read directly; what that gives is what the general reading below
-    // gives for them.
-    if (s.size() >= 8 && is_digit(s[0]) && is_digit(s[1]) && s[2] == '.' && is_digit(s[3]) &&
-        is_digit(s[4]) && is_digit(s[6]) && is_digit(s[7])) {
-        const int month = two_digits(&s[3]);
-        if (month <= 12) {
-            int d = two_digits(&s[0]) + Monatsbeginn[month];
-            if (two_digits(&s[6]) == 2)
-                d += 365;
-            else if (d > 365)
-                d -= 365;
-            return static_cast<std::int16_t>(d);
-        }
-    }
+std::int16_t julian_general(std::string_view s) {
     const double t = leading_number_of(s, 0, 5);
     const double day = std::floor(t);
     // 15.04 - 15 is a little below 0.04: rounding, not cutting, gives month 4.
@@ -64,6 +44,8 @@ std::int16_t Julian(std::string_view s) {
                     " is outside the range -32768..32767");
     return static_cast<std::int16_t>(d);
 }
+
+}  // namespace detail
 
 namespace {
 

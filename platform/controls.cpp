@@ -49,11 +49,6 @@ void List::select(int i) {
     if (on_click) on_click();
 }
 
-const std::string& List::text() const {
-    static const std::string none;
-    return selected_ < 0 ? none : entries_[static_cast<std::size_t>(selected_)];
-}
-
 const std::string& List::entry(int i) const {
     if (i < 0 || i >= count())
         throw UnplacedFault(name() + ": list position " + std::to_string(i) +
@@ -73,12 +68,6 @@ void TextBox::set_text(std::string t) {
     text_ = std::move(t);
     changed();
     if (on_change) on_change();
-}
-
-void Label::set_caption(std::string c) {
-    if (c == caption_) return;
-    caption_ = std::move(c);
-    changed();
 }
 
 void Label::set_fore_colour(Rgb c) {

@@ -71,7 +71,9 @@ public:
     int count() const { return static_cast<int>(entries_.size()); }
     const std::string& entry(int i) const;  // Fault when outside the list
     // The selected entry, or an empty text when nothing is selected.
-    const std::string& text() const;
+    const std::string& text() const {
+        return selected_ < 0 ? none_ : entries_[static_cast<std::size_t>(selected_)];
+    }
     const std::vector<std::string>& entries() const { return entries_; }
     // A number no other list state of the process has had: it changes whenever the entries
     // change (clear, add), so a reader can keep what it derived from the entries while it stays.
@@ -88,6 +90,7 @@ private:
     int selected_ = -1;
     bool locked_ = false;
     std::uint64_t revision_ = next_revision();
+    static inline const std::string none_;
     static std::uint64_t next_revision();
 };
 
@@ -110,7 +113,11 @@ public:
     Label(std::string name, std::string caption, Rgb fore = kWindowText)
         : Control(std::move(name)), caption_(std::move(caption)), fore_(fore) {}
     const std::string& caption() const { return caption_; }
-    void set_caption(std::string c);
+    void set_caption(std::string c) {
+        if (c == caption_) return;
+        caption_ = std::move(c);
+        changed();
+    }
     Rgb fore_colour() const { return fore_; }
     void set_fore_colour(Rgb c);
     std::function<void()> on_click;

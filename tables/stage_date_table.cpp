@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,8 +128,10 @@ void write_load(const StageDateLoad& load, ScenarioTables& t, int c, int loc, bo
     long crop = 0;
     for (const StageDateLoad::Row& row : load.rows) {
         if (fill_crops) lists.Kultur.add(row.crop);
-        std::copy(row.Stadium_Datum.begin(), row.Stadium_Datum.end(),
-                  t.Stadium_Datum.row(c, loc, crop).begin());
+        // A reload mostly finds the texts it writes already there.
+        const std::span<std::string> dates = t.Stadium_Datum.row(c, loc, crop);
+        for (std::size_t col = 0; col < dates.size(); ++col)
+            if (dates[col] != row.Stadium_Datum[col]) dates[col] = row.Stadium_Datum[col];
         t.Kultur_Merker(c, loc, crop) = row.Kultur_Merker;
         ++crop;
     }
