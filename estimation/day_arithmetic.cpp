@@ -96,20 +96,4 @@ std::string Millenium(const std::string& s) {
     return r;
 }
 
-std::int16_t Makrostadium(int code) {
-    switch (code) {
-        case 0: return 0;
-        case 9: return 1;
-        case 10: case 20: case 30: case 40: case 50: case 60: case 70: case 80: case 90:
-            return static_cast<std::int16_t>(code / 10 + 1);
-        default: return 0;
-    }
-}
-
-std::int16_t Mikrostadium(int column) {
-    if (column == 1) return 9;
-    if (column >= 2 && column <= 10) return static_cast<std::int16_t>(10 * (column - 1));
-    return 0;
-}
-
 }  // namespace tillora

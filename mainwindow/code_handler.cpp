@@ -68,10 +68,11 @@ void Tillora::L_BBCH_Kode_Click(int) {
     for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k)
         in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
     // The dates are read where they stand in the table, which the rule does not change.
+    const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
     const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
-    for (int k = 0; k <= 10; ++k) {
-        in.Stadium_Kode[k] = t.Stadium_Kode(k);
-        in.stage_dates[k] = dates[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k <= 10; ++k) {
+        in.Stadium_Kode[k] = opening_codes[k];
+        in.stage_dates[k] = dates[k];
     }
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
     // The distances look at the crop's possible codes many times: they are read from the
