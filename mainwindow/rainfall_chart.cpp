@@ -90,15 +90,33 @@ void draw_chart(DrawingSurface& g, const Chart& c) {
                      palette_colour(9));
 }
 
+// The y axis of a chart with `highest` the rain of its wettest day (5 at least): its top, its
+// step and the font size of its last label. It depends on that value alone, which consecutive
+// charts mostly share, so the last one is kept.
+struct Axis {
+    double highest = -1, top = 0, step = 0, last_label_font = 0;
+};
+const Axis& axis_for(double highest) {
+    static Axis last;
+    if (highest != last.highest) {
+        Axis a;
+        a.highest = highest;
+        a.top = runde(highest);
+        a.step = bestimme_Schrittweite(a.top);
+        double v_last = -1;
+        for (double v = 0; v <= 1.05 * a.top; v += a.step) v_last = v;
+        a.last_label_font = v_last < 0 ? 10 : number_text(v_last).size() > 5 ? 8 : 9.75;
+        last = a;
+    }
+    return last;
+}
+
 // The font and colour that draw_chart leaves: the last axis label's size, the last day label's
 // colour, no bold.
-DrawingState state_after_chart(const Chart& c, DrawingState s) {
-    s.font_size = 10;
+DrawingState state_after_chart(const Chart& c, const Axis& axis, DrawingState s) {
+    s.font_size = axis.last_label_font;
     s.bold = false;
     for (double d = c.x0; d <= c.x1; d += 2) s.fore = palette_colour(is_the_date(c, d) ? 12 : 0);
-    double last = -1;
-    for (double v = 0; v <= 1.05 * c.Y; v += c.step) last = v;
-    if (last >= 0) s.font_size = number_text(last).size() > 5 ? 8 : 9.75;
     return s;
 }
 
@@ -139,16 +157,17 @@ void Tillora::Grafik_erstellen() {
     for (double r : chart.rain)
         if (r > y) y = r;
     if (y < 5) y = 5;
-    Grafik_y_max = runde(y);
+    const Axis& axis = axis_for(y);
+    Grafik_y_max = axis.top;
     chart.Y = Grafik_y_max;
-    chart.step = bestimme_Schrittweite(chart.Y);  // 14
+    chart.step = axis.step;  // 14
 
     DrawingSurface& g = Diagramm;
     g.clear();  // 7
     g.set_scale(chart.x0 - 2, 1.2 * chart.Y, chart.x1 + 2, -0.2 * chart.Y);
     // 8 to 15: drawn when the chart is looked at.
     g.draw_later([chart](DrawingSurface& s) { draw_chart(s, chart); },
-                 state_after_chart(chart, g.state()));
+                 state_after_chart(chart, axis, g.state()));
     g.finish();
     host.process_events();  // 16
 }
