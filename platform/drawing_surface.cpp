@@ -39,11 +39,14 @@ void DrawingSurface::play_pending() const {
     DrawingSurface& self = const_cast<DrawingSurface&>(*this);
     const std::function<void(DrawingSurface&)> drawing = std::move(pending_);
     pending_ = nullptr;
-    const DrawingState now = state_;
+    struct StateOfNow {  // put back however the drawing ends
+        DrawingSurface& surface;
+        const DrawingState state;
+        ~StateOfNow() { surface.state_ = state; }
+    } state_of_now{self, state_};
     self.state_ = pending_from_;
     drawing(self);
     const bool as_announced = state_ == pending_leaves_;
-    self.state_ = now;
     if (!as_announced)
         throw Fault(name() + ": a drawing left another font or colour than it announced");
 }
