@@ -76,13 +76,16 @@ void Tillora::L_BBCH_Kode_Click(int) {
     }
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
     // The distances look at the crop's possible codes many times: they are read from the
-    // crop's row of the table, which the rule does not change.
-    const std::int16_t* const possible = t.moegliches_Stadium.row(crop).data();
+    // crop's row of the table, which the rule does not change (a crop or code outside the table
+    // asks the table itself, for its fault).
+    const std::int16_t* const possible =
+        crop >= 0 && crop <= 100 ? t.moegliches_Stadium.row(crop).data() : nullptr;
     in.abstand = [this, possible](int upper, int lower) {
         return tillora::Abstand(
             upper, lower,
             [&](int code) {
-                return code >= 0 && code <= 100 ? possible[code] == 1 : code_possible(code);
+                return possible && code >= 0 && code <= 100 ? possible[code] == 1
+                                                            : code_possible(code);
             },
             Stadium_Spanne);
     };
