@@ -107,7 +107,9 @@ public:
     Table<double, 376> Niederschlag_Grafik{"Niederschlag_Grafik"};
     double Grafik_x_min = 0, Grafik_x_max = 0, Grafik_y_max = 0;
     // The code handler's input to the date rule, kept from one run to the next so that its
-    // texts and its list of dated stages keep their storage.
+    // texts, its list of dated stages and its distance function keep their storage (a fresh one
+    // for every run costs a quarter of the handler's work more). What it points to in the tables
+    // is valid only while a run of the handler lasts; every run sets it all anew.
     DateRuleInput date_rule_input;
 
     // ---- handlers

@@ -15,9 +15,7 @@ Rgb palette_colour(int number) {
 
 void DrawingSurface::clear() {
     pending_ = nullptr;
-    recorded_.clear();
-    texts_.clear();
-    commands_current_ = false;
+    commands_.clear();
 }
 
 void DrawingSurface::set_scale(double left, double top, double right, double bottom) {
@@ -27,7 +25,6 @@ void DrawingSurface::set_scale(double left, double top, double right, double bot
 void DrawingSurface::draw_later(std::function<void(DrawingSurface&)> drawing,
                                 const DrawingState& leaves) {
     if (pending_) play_pending();
-    commands_current_ = false;
     pending_ = std::move(drawing);
     pending_from_ = state_;
     pending_leaves_ = leaves;
@@ -53,17 +50,30 @@ void DrawingSurface::play_pending() const {
 
 const std::vector<DrawCommand>& DrawingSurface::commands() const {
     if (pending_) play_pending();
-    if (commands_current_) return commands_;
-    commands_.clear();
-    for (const Recorded& r : recorded_) {
-        DrawCommand& c = commands_.emplace_back();
-        c.kind = r.kind;
-        c.x1 = r.x1, c.y1 = r.y1, c.x2 = r.x2, c.y2 = r.y2, c.colour = r.colour;
-        c.text.assign(texts_, r.text_at, r.text_size);
-        c.font_size = r.font_size, c.bold = r.bold, c.filled = r.filled;
-    }
-    commands_current_ = true;
     return commands_;
+}
+
+DrawCommand& DrawingSurface::add(DrawCommand::Kind kind) {
+    if (pending_) play_pending();
+    DrawCommand& c = commands_.emplace_back();
+    c.kind = kind;
+    return c;
+}
+
+void DrawingSurface::line(double x1, double y1, double x2, double y2) {
+    DrawCommand& c = add(DrawCommand::Kind::Line);
+    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = state_.fore;
+}
+
+void DrawingSurface::filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
+    DrawCommand& c = add(DrawCommand::Kind::Box);
+    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.colour = colour, c.filled = true;
+}
+
+void DrawingSurface::text(double x, double y, std::string_view s) {
+    DrawCommand& c = add(DrawCommand::Kind::Text);
+    c.x1 = x, c.y1 = y, c.colour = state_.fore, c.text = s;
+    c.font_size = state_.font_size, c.bold = state_.bold;
 }
 
 }  // namespace tillora

@@ -1,7 +1,6 @@
 #pragma once
 // A drawing surface whose drawing is kept as a display list: the model draws into it, a view
 // paints the list in the user scale that it carries, and tests read it as data.
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,20 +51,10 @@ public:
     // window, is never played.
     void draw_later(std::function<void(DrawingSurface&)> drawing, const DrawingState& leaves);
 
-    void line(double x1, double y1, double x2, double y2) {
-        record(DrawCommand::Kind::Line, x1, y1, x2, y2, state_.fore, false);
-    }
-    void filled_box(double x1, double y1, double x2, double y2, Rgb colour) {
-        record(DrawCommand::Kind::Box, x1, y1, x2, y2, colour, true);
-    }
+    void line(double x1, double y1, double x2, double y2);
+    void filled_box(double x1, double y1, double x2, double y2, Rgb colour);
     // Draws text with its top-left corner at (x, y) in the current font and foreground colour.
-    void text(double x, double y, std::string_view s) {
-        Recorded& r = record(DrawCommand::Kind::Text, x, y, 0, 0, state_.fore, false);
-        r.font_size = state_.font_size, r.bold = state_.bold;
-        r.text_at = static_cast<std::uint32_t>(texts_.size());
-        r.text_size = static_cast<std::uint32_t>(s.size());
-        texts_.append(s);
-    }
+    void text(double x, double y, std::string_view s);
 
     void set_font_size(double points) { state_.font_size = points; }
     void set_bold(bool b) { state_.bold = b; }
@@ -83,29 +72,12 @@ public:
     void finish() { changed(); }
 
 private:
-    // Drawing is recorded compactly (texts side by side in one buffer, nothing allocated once the
-    // buffers have grown) and turned into the display list when the list is read: a drawing
-    // that nobody looks at, as in a run without a window, costs little.
-    struct Recorded {
-        DrawCommand::Kind kind;
-        bool bold, filled;
-        Rgb colour;
-        double x1, y1, x2, y2, font_size;
-        std::uint32_t text_at, text_size;  // the text's place in texts_
-    };
-    Recorded& record(DrawCommand::Kind kind, double x1, double y1, double x2, double y2,
-                     Rgb colour, bool filled) {
-        if (pending_) play_pending();
-        commands_current_ = false;
-        return recorded_.emplace_back(
-            Recorded{kind, false, filled, colour, x1, y1, x2, y2, 0.0, 0, 0});
-    }
+    // A new command at the end of the list, a drawing given before it played first.
+    DrawCommand& add(DrawCommand::Kind kind);
 
     UserScale scale_;
-    std::vector<Recorded> recorded_;
-    std::string texts_;
+    // Mutable: reading the list plays a drawing given to draw_later.
     mutable std::vector<DrawCommand> commands_;
-    mutable bool commands_current_ = true;
 
     // A drawing given to draw_later and not yet played, with the state it is to be played in
     // and the state it leaves.
