@@ -5,14 +5,38 @@
 #include <cstring>
 #include <iterator>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tables/fault.h"
 
 namespace tillora {
 
+namespace {
+// Opens the file to be written from its start. A writable regular file of ours with no other
+// name is removed and made anew with its permissions: on ext4 cutting a written file to nothing
+// where it stands costs several times what dropping it does. Anything else (a link, a device, a
+// read-only file, a file of another owner or with more names) is truncated where it is, so a
+// link is written through and every name of a file sees the new lines.
+int open_anew(const std::string& path) {
+    struct stat old;
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
+        (old.st_mode & S_IWUSR) != 0 && old.st_uid == ::geteuid() &&
+        old.st_gid == ::getegid() && old.st_size > 0 && ::unlink(path.c_str()) == 0) {
+        const mode_t mode = old.st_mode & 07777;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            (void)::fchmod(fd, mode);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+}  // namespace
+
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = open_anew(path_);
     if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
 }
 

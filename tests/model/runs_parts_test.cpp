@@ -2,7 +2,10 @@
 // files and the progress echo.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include "runs/batch_request.h"
@@ -93,6 +96,48 @@ TEST(OutputFiles, CreatedAnewWrittenLineByLine) {
               "Tillora version:\t3.08 (17 February 2026)\r\na\t\tb\xE9\t\r\n\r\n");
     EXPECT_THROW(out.write_line("late"), Fault);
     EXPECT_THROW(out.flush(), Fault);
+}
+
+TEST(OutputFiles, AFileReplacedKeepsItsPermissionsOwnerLinksAndOtherNames) {
+    namespace fs = std::filesystem;
+    test::TempFolder folder;
+    const std::string plain = folder / "plain.out", narrow = folder / "narrow.out",
+                      target = folder / "target.out", link = folder / "link.out",
+                      named = folder / "named.out", other_name = folder / "other name.out",
+                      foreign = folder / "foreign.out";
+    for (const std::string& p : {plain, narrow, target, named, foreign})
+        test::write_file(p, std::string(5000, 'o'));
+    fs::permissions(narrow, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(target, link);
+    fs::create_hard_link(named, other_name);
+    struct stat before;
+    ASSERT_EQ(::stat(foreign.c_str(), &before), 0);
+    const bool can_chown = ::chown(foreign.c_str(), before.st_uid + 4321, before.st_gid) == 0;
+
+    for (const std::string& p : {plain, narrow, link, named, foreign}) {
+        OutputFile out(p);
+        out.write_line("new " + p);
+        out.close();
+    }
+    EXPECT_EQ(test::read_file_bytes(plain), "new " + plain + "\r\n");
+    EXPECT_EQ(test::read_file_bytes(narrow), "new " + narrow + "\r\n");
+    EXPECT_EQ(fs::status(narrow).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(plain).permissions() & fs::perms::all,
+              fs::status(target).permissions() & fs::perms::all);
+    // A link is written through, not replaced by a file.
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::read_file_bytes(target), "new " + link + "\r\n");
+    // Every name of a file sees the new lines.
+    EXPECT_EQ(fs::hard_link_count(named), 2u);
+    EXPECT_EQ(test::read_file_bytes(other_name), "new " + named + "\r\n");
+    // A file of another owner stays theirs.
+    EXPECT_EQ(test::read_file_bytes(foreign), "new " + foreign + "\r\n");
+    if (can_chown) {
+        struct stat after;
+        ASSERT_EQ(::stat(foreign.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid + 4321);
+    }
 }
 
 TEST(OutputFiles, ManyLinesGoOutInBlocksAndAFaultThatEndsTheRunKeepsThemAll) {
