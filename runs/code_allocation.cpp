@@ -9,29 +9,44 @@ namespace tillora {
 
 namespace {
 
-// The entries of a code list read as numbers ("05" is 5), kept while the list stays the same:
-// the exports allocate a hundred codes against each list.
-const std::vector<double>& code_numbers(const List& codes) {
-    static const List* list = nullptr;
-    static std::uint64_t revision = 0;
-    static std::vector<double> numbers;
-    if (list != &codes || revision != codes.revision()) {
-        numbers.clear();
-        for (const std::string& e : codes.entries()) numbers.push_back(leading_number(e));
-        list = &codes;
-        revision = codes.revision();
+// The entries of a code list read as numbers ("05" is 5), kept while the list stays the same,
+// with the last code allocated against them and its position: the exports allocate the codes 0
+// to 99 in turn against each list.
+struct CodeNumbers {
+    const List* list = nullptr;
+    std::uint64_t revision = 0;
+    std::vector<double> numbers;
+    double last_R = 0;
+    int last_position = 0;
+};
+
+CodeNumbers& code_numbers(const List& codes) {
+    static CodeNumbers c;
+    if (c.list != &codes || c.revision != codes.revision()) {
+        c.numbers.clear();
+        for (const std::string& e : codes.entries()) c.numbers.push_back(leading_number(e));
+        c.list = &codes;
+        c.revision = codes.revision();
+        c.last_R = 0;
+        c.last_position = 0;
     }
-    return numbers;
+    return c;
 }
 
 }  // namespace
 
 void Kode_zuordnen(Tillora& window, int c, double R, bool process_events) {
     List& codes = window.L_BBCH_Kode.at(static_cast<std::size_t>(c));
-    const std::vector<double>& numbers = code_numbers(codes);
+    CodeNumbers& known = code_numbers(codes);
+    const std::vector<double>& numbers = known.numbers;
     const int n = codes.count();
-    int k = 0;
+    // The first position whose code is at least R, the last one when none is. Every position
+    // before the one found for a smaller R holds a code below that R, so the search for a
+    // larger R may start there.
+    int k = R >= known.last_R ? known.last_position : 0;
     while (k < n - 1 && numbers[static_cast<std::size_t>(k)] < R) ++k;
+    known.last_R = R;
+    known.last_position = k;
     if (n > 0) {
         codes.select(k);
         if (process_events) window.host.process_events();
