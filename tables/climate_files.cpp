@@ -1,7 +1,9 @@
 // The rainfall statistics: per groundwater location and day of the year, the mean over the
 // twenty yearly climate files of the day's rainfall.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "tables/loaders.h"
@@ -10,14 +12,38 @@
 namespace tillora {
 
 namespace {
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+double climate_day_value(std::string_view line) {
+    const std::string_view chars = line.size() > 9 ? line.substr(9, 9) : std::string_view();
+    // The usual field, read where it stands: blanks, then up to five digits, the point and
+    // three digits filling it to its end. The same digits over a thousand, as any reading gives.
+    if (chars.size() == 9 && chars[5] == '.' && is_digit(chars[4]) && is_digit(chars[6]) &&
+        is_digit(chars[7]) && is_digit(chars[8])) {
+        std::int64_t whole = chars[4] - '0';
+        int i = 3;
+        for (std::int64_t unit = 10; i >= 0 && is_digit(chars[static_cast<std::size_t>(i)]);
+             --i, unit *= 10)
+            whole += (chars[static_cast<std::size_t>(i)] - '0') * unit;
+        // Blanks before the digits: four in front of a single digit, the usual case, are
+        // compared at once.
+        std::uint32_t first_four;
+        std::memcpy(&first_four, chars.data(), sizeof first_four);
+        if (i == 3 && first_four == 0x20202020u) i = -1;
+        while (i >= 0 && chars[static_cast<std::size_t>(i)] == ' ') --i;
+        if (i < 0)
+            return static_cast<double>(whole * 1000 + (chars[6] - '0') * 100 +
+                                       (chars[7] - '0') * 10 + (chars[8] - '0')) /
+                   1000.0;
+    }
+    return leading_number(trim_blanks_view(chars));
+}
+
+namespace {
 constexpr int kFirstYear = 7, kLastYear = 26, kYears = kLastYear - kFirstYear + 1;
 constexpr int kDays = 375;
 
-// The day's value: characters 10 to 18 (fewer when the line is shorter), blanks removed.
-double day_value(std::string_view line) {
-    const std::string_view chars = line.size() > 9 ? line.substr(9, 9) : std::string_view();
-    return leading_number(trim_blanks_view(chars));
-}
 }  // namespace
 
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
@@ -32,7 +58,7 @@ void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
                 pv.Programmpfad, "climate files/" + pv.Standort_Kuerzel(p, 0) + "_" + yy + ".cli");
             lines.skip_line();  // the heading; an empty file has none and fails here
             for (int d = 1; !lines.at_end(); ++d) {
-                const double v = day_value(lines.read_line_view());
+                const double v = climate_day_value(lines.read_line_view());
                 try {
                     // A day past the row is a fault of the table's bounds.
                     double& mean = static_cast<std::size_t>(d) < means.size()

@@ -3,6 +3,7 @@
 // anything in advance: a missing or malformed file is a Fault naming the file, line and field.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "tables/scenario_tables.h"
@@ -28,6 +29,10 @@ void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv, 
 
 // Reads "picture" + the first three characters of the tag + ".tab" into Bild_Nummer.
 void lade_Picture_tab(const ProcessValues& pv, ScenarioTables& t);
+
+// The day's value of a climate file's line: characters 10 to 18 (fewer when the line is
+// shorter), blanks removed, read as a leading number.
+double climate_day_value(std::string_view line);
 
 // Builds Niederschlag_Mittel from the 180 climate files; `process_events` runs after each
 // location's twenty files.

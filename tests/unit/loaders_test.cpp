@@ -1,6 +1,7 @@
 // The four table loaders on small tables written by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -690,6 +691,46 @@ TEST(ClimateLoader, AFileWithOnlyItsHeadingAddsNothing) {
     lade_Klimadateien(f.pv, f.t, {});
     EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(7, 1), 4.75);
     EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(6, 1), 5.0);
+}
+
+TEST(ClimateLoader, ADayValueReadsAsItsFieldWithBlanksRemoved) {
+    // Fields of every shape near the usual one ("    0.060"), cut or padded to nine
+    // characters, in lines with and without further columns and shorter than the field.
+    const char* const pads[] = {"", " ", "    ", "      "};
+    const char* const wholes[] = {"", "0", "7", "12", "123", "1234", "12345", "123456", "1 2",
+                                  "-1", "+1", "x"};
+    const char* const points[] = {"", ".", ","};
+    const char* const fractions[] = {"", "5", "25", "000", "060", "999", "1234", "0 1"};
+    const char* const tails[] = {"", " ", "  9.999", "\t", "e2"};
+    int usual = 0;
+    for (const char* pad : pads)
+        for (const char* whole : wholes)
+            for (const char* point : points)
+                for (const char* fraction : fractions)
+                    for (const char* tail : tails) {
+                        std::string field = std::string(pad) + whole + point + fraction;
+                        if (field.size() < 9 && *tail == '\0')
+                            field.insert(0, 9 - field.size(), ' ');
+                        for (std::size_t cut = 0; cut <= field.size() + 1; cut += 4) {
+                            const std::string line =
+                                "01.01.07 " + field.substr(0, field.size() - std::min(cut, field.size())) + tail;
+                            const std::string_view chars =
+                                line.size() > 9 ? std::string_view(line).substr(9, 9)
+                                                : std::string_view();
+                            const double expected = leading_number(trim_blanks_view(chars));
+                            EXPECT_EQ(climate_day_value(line), expected) << '"' << line << '"';
+                            usual += chars.size() == 9 && chars[5] == '.';
+                        }
+                    }
+    EXPECT_GT(usual, 100);  // the usual shape was among them
+    for (const char* line : {"", "01.01.07", "01.01.07 ", "01.01.07 12345.678", "01.01.07     0.060"})
+        EXPECT_EQ(climate_day_value(line),
+                  leading_number(trim_blanks_view(std::string_view(line).size() > 9
+                                                      ? std::string_view(line).substr(9, 9)
+                                                      : std::string_view())))
+            << line;
+    EXPECT_EQ(climate_day_value("01.01.07     0.060  9.999  7"), 0.06);
+    EXPECT_EQ(climate_day_value("01.01.07 12345.678"), 12345.678);
 }
 
 TEST(ClimateLoader, FaultsNameTheFileAndLine) {
