@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimation/date_rule.h"
+#include "mainwindow/rainfall_chart.h"
 #include "platform/controls.h"
 #include "platform/drawing_surface.h"
 #include "platform/host.h"
@@ -106,6 +107,9 @@ public:
     std::int16_t vorheriger_Kode = 0;
     Table<double, 376> Niederschlag_Grafik{"Niederschlag_Grafik"};
     double Grafik_x_min = 0, Grafik_x_max = 0, Grafik_y_max = 0;
+    // The chart that Diagramm is to draw when it is looked at; it changes only after Diagramm
+    // has been cleared.
+    RainfallChart shown_chart;
     // The code handler's input to the date rule, kept from one run to the next so that its
     // texts, its list of dated stages and its distance function keep their storage (a fresh one
     // for every run costs a quarter of the handler's work more). What it points to in the tables

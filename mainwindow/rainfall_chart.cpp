@@ -53,12 +53,7 @@ void Tillora::Szenario_Click(int) {
 
 namespace {
 
-// What the chart shows: the day window, the axis top, the date's day and the rain of each day.
-struct Chart {
-    double x0 = 0, x1 = 0, Y = 0, step = 0;
-    int J = 0;
-    std::array<double, 11> rain{};  // days x0 .. x1
-};
+using Chart = RainfallChart;
 
 bool is_the_date(const Chart& c, double d) { return d == c.J || d == c.J + 365; }
 
@@ -165,8 +160,10 @@ void Tillora::Grafik_erstellen() {
     DrawingSurface& g = Diagramm;
     g.clear();  // 7
     g.set_scale(chart.x0 - 2, 1.2 * chart.Y, chart.x1 + 2, -0.2 * chart.Y);
-    // 8 to 15: drawn when the chart is looked at.
-    g.draw_later([chart](DrawingSurface& s) { draw_chart(s, chart); },
+    // 8 to 15: drawn when the chart is looked at. The chart is kept in the window, not in the
+    // drawing: clearing dropped the drawing of the chart before.
+    shown_chart = chart;
+    g.draw_later([this](DrawingSurface& s) { draw_chart(s, shown_chart); },
                  state_after_chart(chart, axis, g.state()));
     g.finish();
     host.process_events();  // 16
