@@ -19,6 +19,10 @@ int harvest_days(int h) {
     return h;
 }
 
+[[noreturn]] void column_fault(int column) {
+    throw Fault("stage column " + std::to_string(column) + " is outside 0..10");
+}
+
 }  // namespace
 
 std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
@@ -27,10 +31,11 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     // Without two dated stages there is nothing to interpolate between.
     if (n < 2) return std::nullopt;
 
+    // k is always one of the n positions.
     auto opening_code = [&](int k) -> int {
-        const int column = dated.at(static_cast<std::size_t>(k));
-        if (column < 0 || column > 10)
-            throw Fault("stage column " + std::to_string(column) + " is outside 0..10");
+        const int column = dated[static_cast<std::size_t>(k)];
+        if (column < 0 || column > 10) [[unlikely]]
+            column_fault(column);
         return in.Stadium_Kode[column];
     };
     auto day_of_stage = [&](int code) -> int { return Julian(in.stage_dates[Makrostadium(code)]); };

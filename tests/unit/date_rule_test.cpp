@@ -217,5 +217,25 @@ TEST(DateRule, ADayNumberOutsideSixteenBitsIsAFault) {
     EXPECT_NO_THROW(estimate_date(input_for(c, 95)));  // 31635 + 5 still fits
 }
 
+TEST(DateRule, ADatedStageOutsideTheColumnsIsAFaultWhenItIsReached) {
+    Crop c;
+    c.dates = {"01.01.01", "", "", "", "01.05.01", "", "", "", "", "", "01.08.01"};
+    DateRuleInput in = input_for(c, 35);
+    in.dated_columns.push_back(11);  // after the harvest column: reached by every code
+    try {
+        estimate_date(in);
+        FAIL() << "no fault";
+    } catch (const Fault& e) {
+        EXPECT_STREQ(e.what(), "stage column 11 is outside 0..10");
+    }
+    in.dated_columns = {-1, 0, 10};  // before the first: reached only by a code below 0
+    in.code = in.Stadium_Kode[10] + 1;
+    in.code_text = "91";
+    EXPECT_NO_THROW(estimate_date(in));
+    in.code = -1;
+    in.code_text = "-1";
+    EXPECT_THROW(estimate_date(in), Fault);
+}
+
 }  // namespace
 }  // namespace tillora
