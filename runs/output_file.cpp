@@ -35,15 +35,17 @@ int open_anew(const std::string& path) {
 }
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    fd_ = open_anew(path_);
-    if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
-}
-
 namespace {
 // Lines gathered before they are written: a block of this size goes to the file at once.
 constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    fd_ = open_anew(path_);
+    if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
+    // A block and the usual line that ends it fit without moving the gathered lines.
+    pending_.reserve(kBlock + 1024);
+}
 
 OutputFile::~OutputFile() {
     if (fd_ < 0) return;

@@ -13,6 +13,12 @@ namespace tillora {
 
 namespace {
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Any other field, read as a leading number once its blanks are removed; kept apart so that
+// reading the usual field stays short.
+[[gnu::noinline]] double other_day_value(std::string_view chars) {
+    return leading_number(trim_blanks_view(chars));
+}
 }  // namespace
 
 double climate_day_value(std::string_view line) {
@@ -37,7 +43,7 @@ double climate_day_value(std::string_view line) {
                                        (chars[7] - '0') * 10 + (chars[8] - '0')) /
                    1000.0;
     }
-    return leading_number(trim_blanks_view(chars));
+    return other_day_value(chars);
 }
 
 namespace {
