@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "estimation/interception_rate.h"
 
 namespace tillora {
@@ -24,14 +27,19 @@ TEST(InterceptionAndRate, Examples) {
         {0, "1,5", "0", "1"},
         {50, " 1 0", "50", "5"},
         {80, "-10", "80", "-2"},
+        {80, "-10", "80", "-2"},
+        {0, "-10", "0", "-10"},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::string("nominal [") + r.nominal + "], interception " +
-                     std::to_string(r.interception));
-        InterceptionAndRate out = interception_and_rate(r.interception, r.nominal);
-        EXPECT_EQ(out.Interception, r.shown_interception);
-        EXPECT_EQ(out.Rate, r.shown_rate);
-    }
+    // Each answer is the call's own, whatever came before it: forwards, backwards, twice over.
+    for (int pass = 0; pass < 4; ++pass)
+        for (std::size_t k = 0; k < std::size(rows); ++k) {
+            const Row& r = rows[pass % 2 == 0 ? k : std::size(rows) - 1 - k];
+            SCOPED_TRACE(std::string("nominal [") + r.nominal + "], interception " +
+                         std::to_string(r.interception));
+            InterceptionAndRate out = interception_and_rate(r.interception, r.nominal);
+            EXPECT_EQ(out.Interception, r.shown_interception);
+            EXPECT_EQ(out.Rate, r.shown_rate);
+        }
 }
 
 }  // namespace
