@@ -2,6 +2,7 @@
 // placed between their days in proportion to the BBCH distance.
 #include "estimation/date_rule.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -19,6 +20,12 @@ int harvest_days(int h) {
     return h;
 }
 
+// A whole number written over `out` as std::to_string writes it.
+void assign_number(std::string& out, int v) {
+    char text[16];
+    out.assign(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
+}
+
 [[noreturn]] void column_fault(int column) {
     throw Fault("stage column " + std::to_string(column) + " is outside 0..10");
 }
@@ -26,10 +33,16 @@ int harvest_days(int h) {
 }  // namespace
 
 std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
+    DateRuleResult r;
+    if (!estimate_date(in, r)) return std::nullopt;
+    return r;
+}
+
+bool estimate_date(const DateRuleInput& in, DateRuleResult& r) {
     const std::vector<int>& dated = in.dated_columns;
     const int n = static_cast<int>(dated.size());
     // Without two dated stages there is nothing to interpolate between.
-    if (n < 2) return std::nullopt;
+    if (n < 2) return false;
 
     // k is always one of the n positions.
     auto opening_code = [&](int k) -> int {
@@ -75,24 +88,23 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     const int E = Julian(in.stage_dates[1]);
     const int R = Julian(in.stage_dates[10]);
 
-    DateRuleResult r;
     r.T = t;
     r.colour = (t != J_lo && in.code_text != "90") ? kMagenta : kBlue;
-    // C++'s remainder takes the sign of the dividend.
-    r.L_Julian = std::to_string(t % 365);
-    r.L_abs_Datum = display_date(t);
-    r.L_rel_Datum_emergence = std::to_string(t - E);
-    r.L_rel_Datum_harvest = std::to_string(harvest_days(t % 365 - R));
-
     // A winter crop's codes 21 to 29 lie one day each before the day of the upper stage.
     if (in.code > 20 && in.code < 30 && in.Kultur_Merker == 1) {
         const int H = in.code - 30 + J_up;
-        r.L_Julian = std::to_string(H);
-        r.L_abs_Datum = display_date(H);
-        r.L_rel_Datum_emergence = std::to_string((H + 365 - E) % 365);
-        r.L_rel_Datum_harvest = std::to_string(harvest_days((H + 365 - R) % 365));
+        assign_number(r.L_Julian, H);
+        assign_display_date(r.L_abs_Datum, H);
+        assign_number(r.L_rel_Datum_emergence, (H + 365 - E) % 365);
+        assign_number(r.L_rel_Datum_harvest, harvest_days((H + 365 - R) % 365));
+    } else {
+        // C++'s remainder takes the sign of the dividend.
+        assign_number(r.L_Julian, t % 365);
+        assign_display_date(r.L_abs_Datum, t);
+        assign_number(r.L_rel_Datum_emergence, t - E);
+        assign_number(r.L_rel_Datum_harvest, harvest_days(t % 365 - R));
     }
-    return r;
+    return true;
 }
 
 }  // namespace tillora

@@ -31,5 +31,8 @@ struct DateRuleResult {
 
 // The estimate, or nothing when fewer than two dated stages give no bracketing pair.
 std::optional<DateRuleResult> estimate_date(const DateRuleInput& in);
+// The same, written over `r` (whose texts keep their storage); false for no estimate, and `r`
+// is then left as it was.
+bool estimate_date(const DateRuleInput& in, DateRuleResult& r);
 
 }  // namespace tillora

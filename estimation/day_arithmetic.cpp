@@ -51,7 +51,8 @@ namespace {
 
 // The date of day number w: the day with at least two digits (a minus sign in front of a
 // negative value), the month, and `year_01` or `year_02` for the cycle year.
-std::string date_text(int w, const char* year_01, const char* year_02) {
+// Writes the date text of day number w into `text` (room for 32 characters) and gives its length.
+std::size_t date_text(int w, const char* year_01, const char* year_02, char* text) {
     const char* year = year_01;
     if (w > 365) {
         w -= 365;
@@ -67,17 +68,21 @@ std::string date_text(int w, const char* year_01, const char* year_02) {
     }
     const int day = w - Monatsbeginn[month];
 
-    char text[32];
     char* p = text;
     if (day < 0) *p++ = '-';
     const long long magnitude = std::abs(static_cast<long long>(day));
     if (magnitude < 10) *p++ = '0';
-    p = std::to_chars(p, text + sizeof text, magnitude).ptr;
+    p = std::to_chars(p, text + 32, magnitude).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + month / 10);
     *p++ = static_cast<char>('0' + month % 10);
     for (const char* y = year; *y; ++y) *p++ = *y;
-    return std::string(text, p);
+    return static_cast<std::size_t>(p - text);
+}
+
+std::string date_text(int w, const char* year_01, const char* year_02) {
+    char text[32];
+    return std::string(text, date_text(w, year_01, year_02, text));
 }
 
 }  // namespace
@@ -85,6 +90,11 @@ std::string date_text(int w, const char* year_01, const char* year_02) {
 std::string Datum(int w) { return date_text(w, ".01", ".02"); }
 
 std::string display_date(int w) { return date_text(w, ".2001", ".2002"); }
+
+void assign_display_date(std::string& out, int w) {
+    char text[32];
+    out.assign(text, date_text(w, ".2001", ".2002", text));
+}
 
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;

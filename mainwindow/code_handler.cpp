@@ -48,8 +48,9 @@ void Tillora::L_BBCH_Kode_Click(int) {
 
     // 5: the last listed stage whose opening code is at most the code.
     int position = BBCH_Stadium[cc].count() - 1;
+    const std::span<const std::int16_t> columns = Listen_Spalte.row();
     for (int p = 0; p <= 10; ++p) {
-        if (code < Mikrostadium(Listen_Spalte(p))) {
+        if (code < Mikrostadium(columns[static_cast<std::size_t>(p)])) {
             position = p - 1;
             break;
         }
@@ -65,8 +66,12 @@ void Tillora::L_BBCH_Kode_Click(int) {
     in.code = code;
     in.code_text = code_text;
     in.dated_columns.clear();
-    for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k)
-        in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
+    const int dated_count = Anzahl_Stadien_mit_Datum(cc);
+    const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);
+    for (int k = 0; k < dated_count; ++k)
+        in.dated_columns.push_back(static_cast<std::size_t>(k) < dated.size()
+                                       ? dated[static_cast<std::size_t>(k)]
+                                       : Stadien_mit_Datum(cc, k));  // past the row: its fault
     // The dates are read where they stand in the table, which the rule does not change.
     const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
     const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
@@ -92,12 +97,13 @@ void Tillora::L_BBCH_Kode_Click(int) {
 
     Label* const date_fields[] = {&L_abs_Datum, &L_Julian, &L_rel_Datum_emergence,
                                   &L_rel_Datum_harvest};
-    if (std::optional<DateRuleResult> r = estimate_date(in)) {
-        for (Label* f : date_fields) f->set_fore_colour(r->colour);
-        L_Julian.set_caption(std::move(r->L_Julian));
-        L_abs_Datum.set_caption(std::move(r->L_abs_Datum));
-        L_rel_Datum_emergence.set_caption(std::move(r->L_rel_Datum_emergence));
-        L_rel_Datum_harvest.set_caption(std::move(r->L_rel_Datum_harvest));
+    DateRuleResult& r = date_rule_result;
+    if (estimate_date(in, r)) {
+        for (Label* f : date_fields) f->set_fore_colour(r.colour);
+        L_Julian.set_caption(r.L_Julian);
+        L_abs_Datum.set_caption(r.L_abs_Datum);
+        L_rel_Datum_emergence.set_caption(r.L_rel_Datum_emergence);
+        L_rel_Datum_harvest.set_caption(r.L_rel_Datum_harvest);
     } else {
         // Fewer than two dated stages give no pair to interpolate between: no date can be
         // estimated, so the date fields are emptied as for a crop without dated stages and the

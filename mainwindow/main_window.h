@@ -115,6 +115,8 @@ public:
     // for every run costs a quarter of the handler's work more). What it points to in the tables
     // is valid only while a run of the handler lasts; every run sets it all anew.
     DateRuleInput date_rule_input;
+    // Its answer, kept likewise for the storage of its texts.
+    DateRuleResult date_rule_result;
 
     // ---- handlers
     // Start-up; `command_line` is everything after the program's own name.

@@ -146,8 +146,15 @@ void Tillora::Grafik_erstellen() {
     chart.J = J;
     chart.x0 = Grafik_x_min;
     chart.x1 = Grafik_x_max;
-    for (std::size_t k = 0; k < chart.rain.size(); ++k)
-        chart.rain[k] = Niederschlag_Grafik(static_cast<long>(Grafik_x_min) + static_cast<long>(k));
+    const std::span<const double> series = Niederschlag_Grafik.row();
+    const long first_day = static_cast<long>(Grafik_x_min);
+    for (std::size_t k = 0; k < chart.rain.size(); ++k) {
+        const long day = first_day + static_cast<long>(k);
+        // A day outside the series is the series' index fault.
+        chart.rain[k] = day >= 0 && static_cast<std::size_t>(day) < series.size()
+                            ? series[static_cast<std::size_t>(day)]
+                            : Niederschlag_Grafik(day);
+    }
     double y = chart.rain[0];  // 6: the axis top
     for (double r : chart.rain)
         if (r > y) y = r;

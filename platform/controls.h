@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tillora {
@@ -113,9 +114,9 @@ public:
     Label(std::string name, std::string caption, Rgb fore = kWindowText)
         : Control(std::move(name)), caption_(std::move(caption)), fore_(fore) {}
     const std::string& caption() const { return caption_; }
-    void set_caption(std::string c) {
+    void set_caption(std::string_view c) {
         if (c == caption_) return;
-        caption_ = std::move(c);
+        caption_.assign(c.data(), c.size());
         changed();
     }
     Rgb fore_colour() const { return fore_; }
