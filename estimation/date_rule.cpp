@@ -23,7 +23,9 @@ int harvest_days(int h) {
 // A whole number written over `out` as std::to_string writes it.
 void assign_number(std::string& out, int v) {
     char text[16];
-    out.assign(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
+    out.clear();
+    out.append(text, n);
 }
 
 [[noreturn]] void column_fault(int column) {

@@ -93,7 +93,9 @@ std::string display_date(int w) { return date_text(w, ".2001", ".2002"); }
 
 void assign_display_date(std::string& out, int w) {
     char text[32];
-    out.assign(text, date_text(w, ".2001", ".2002", text));
+    const std::size_t n = date_text(w, ".2001", ".2002", text);
+    out.clear();
+    out.append(text, n);
 }
 
 std::string Millenium(const std::string& s) {

@@ -43,7 +43,9 @@ void Tillora::L_BBCH_Kode_Click(int) {
     }
     if (L_BBCH_Kode[cc].selected() < 0) return;  // 4
 
-    const std::string code_text = L_BBCH_Kode[cc].text();
+    DateRuleInput& in = date_rule_input;
+    in.code_text = L_BBCH_Kode[cc].text();
+    const std::string& code_text = in.code_text;
     const int code = static_cast<int>(leading_number(code_text));
 
     // 5: the last listed stage whose opening code is at most the code.
@@ -62,9 +64,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
     // 7 to 18: the date rule.
     const int loc = Standort[cc].selected();
     const int crop = Kultur[cc].selected();
-    DateRuleInput& in = date_rule_input;
     in.code = code;
-    in.code_text = code_text;
     in.dated_columns.clear();
     const int dated_count = Anzahl_Stadien_mit_Datum(cc);
     const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);

@@ -12,8 +12,7 @@ void Tillora::Bild_heraussuchen() {
     if (!Bilder_aktiv) return;  // 1
     const int cc = c();  // 2
     const int crop = Kultur[cc].selected();
-    const std::string code_text = L_BBCH_Kode[cc].text();
-    const int code = to_int16(leading_number(code_text));
+    const int code = to_int16(leading_number(L_BBCH_Kode[cc].text()));
     const int n = t.Bild_Nummer(crop, code);  // 3
     if (n < 0) {  // 4
         stacking.bring_to_front("Leer");

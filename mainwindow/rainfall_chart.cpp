@@ -111,7 +111,11 @@ const Axis& axis_for(double highest) {
 DrawingState state_after_chart(const Chart& c, const Axis& axis, DrawingState s) {
     s.font_size = axis.last_label_font;
     s.bold = false;
-    for (double d = c.x0; d <= c.x1; d += 2) s.fore = palette_colour(is_the_date(c, d) ? 12 : 0);
+    // The last of the day labels, every second day from x0 (whole days, so exactly).
+    if (c.x0 <= c.x1) {
+        const double last_label = c.x0 + 2 * std::floor((c.x1 - c.x0) / 2);
+        s.fore = palette_colour(is_the_date(c, last_label) ? 12 : 0);
+    }
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "runs/code_allocation.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tables/text_reading.h"
@@ -33,7 +35,17 @@ CodeNumbers& code_numbers(const List& codes) {
     return c;
 }
 
+const std::array<std::string, 100> kRequestedCodeTexts = [] {
+    std::array<std::string, 100> texts;
+    for (std::size_t R = 0; R < texts.size(); ++R) texts[R] = std::to_string(R);
+    return texts;
+}();
+
 }  // namespace
+
+const std::string& requested_code_text(int R) {
+    return kRequestedCodeTexts.at(static_cast<std::size_t>(R));
+}
 
 void Kode_zuordnen(Tillora& window, int c, double R, bool process_events) {
     List& codes = window.L_BBCH_Kode.at(static_cast<std::size_t>(c));

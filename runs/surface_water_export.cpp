@@ -47,7 +47,7 @@ void surface_water_export(Tillora& w) {
             const std::string planting_number = std::to_string(w.t.Planting_Nummer(j));
             for (int R = 0; R <= 99; ++R) {
                 Kode_zuordnen(w, 1, R, true);
-                const std::string requested = std::to_string(R);
+                const std::string& requested = requested_code_text(R);
                 out.write_columns({scenarios.text(), crop_number, planting_number, crops.text(),
                                    requested, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
                                    w.L_Julian.caption(), w.Interception.caption()});
