@@ -8,6 +8,7 @@
 // Views observe a control through `on_changed`, which the model never uses itself.
 #include <cstdint>
 #include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,7 +117,13 @@ public:
     const std::string& caption() const { return caption_; }
     void set_caption(std::string_view c) {
         if (c == caption_) return;
-        caption_.assign(c.data(), c.size());
+        if (c.size() <= caption_.size()) {
+            // Written over the old caption; c may be a view of the caption itself.
+            std::memmove(caption_.data(), c.data(), c.size());
+            caption_.resize(c.size());
+        } else {
+            caption_.assign(c.data(), c.size());
+        }
         changed();
     }
     Rgb fore_colour() const { return fore_; }

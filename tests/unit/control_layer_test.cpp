@@ -77,6 +77,22 @@ TEST(ControlLayer, TextBoxRunsItsChangeHandlerOnlyWhenTheTextDiffers) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1.5", ""}));
 }
 
+TEST(ControlLayer, LabelTakesEveryNewCaptionAndTellsOnlyOfChanges) {
+    Label label("L_Julian", "");
+    std::vector<std::string> seen;
+    label.on_changed = [&] { seen.push_back(label.caption()); };
+    const std::string long_caption = "Creating file for Kremsmunster!\r\n5";
+    for (std::string_view c : std::initializer_list<std::string_view>{
+             "123", "123", "-45", "7", "", "01.05.2001", "02.05.2001", long_caption, "12"})
+        label.set_caption(c);
+    // A view of the caption itself: its end, then its start.
+    label.set_caption(std::string_view(label.caption()).substr(1));
+    label.set_caption("Hamburg");
+    label.set_caption(std::string_view(label.caption()).substr(0, 3));
+    EXPECT_EQ(seen, (std::vector<std::string>{"123", "-45", "7", "", "01.05.2001", "02.05.2001",
+                                              long_caption, "12", "2", "Hamburg", "Ham"}));
+}
+
 TEST(ControlLayer, OptionGroupAndStacking) {
     OptionButton a("a", "A"), b("b", "B");
     a.group = b.group = {&a, &b};
