@@ -1,9 +1,10 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
 #include <cstdio>
-#include <iostream>
+#include <cerrno>
 #include <malloc.h>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "mainwindow/command_line.h"
@@ -20,6 +21,18 @@
 
 namespace {
 
+// Text to standard error, written at once. The standard streams are not used: setting them up
+// costs every run a good part of a millisecond, and a run writes to standard error only when
+// something is to be said.
+void to_standard_error(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(2, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 // The runs work without a display: the main window model on the headless host, no widget.
 int run_headless(const std::string& command_line) {
     // A run reads and frees table files of a few hundred KiB again and again: freed memory stays
@@ -28,12 +41,12 @@ int run_headless(const std::string& command_line) {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     try {
-        tillora::HeadlessHost host(&std::cerr);
+        tillora::HeadlessHost host(to_standard_error);
         tillora::Tillora window(host);
         window.Form_Load(command_line);
         // A person at a terminal sees the run advance; a script that redirects standard error
         // gets nothing but faults.
-        if (::isatty(2)) tillora::echo_captions(window.Hinweis, std::cerr);
+        if (::isatty(2)) tillora::echo_captions(window.Hinweis, to_standard_error);
         tillora::Form_Activate(window);
         return 0;
     } catch (const tillora::RunFailed& failed) {

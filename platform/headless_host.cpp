@@ -1,6 +1,5 @@
 #include "platform/headless_host.h"
 
-#include <ostream>
 
 namespace tillora {
 
@@ -11,9 +10,8 @@ MessageAnswer HeadlessHost::message_box(const std::string& text, const std::stri
         std::string one_line = text;
         while (!one_line.empty() && (one_line.back() == '\n' || one_line.back() == '\r'))
             one_line.pop_back();
-        *out_ << "tillora: " << (title.empty() ? std::string("Tillora") : title) << ": "
-              << one_line << '\n';
-        out_->flush();
+        out_("tillora: " + (title.empty() ? std::string("Tillora") : title) + ": " + one_line +
+             "\n");
     }
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
 }

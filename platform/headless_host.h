@@ -1,10 +1,10 @@
 #pragma once
 // The host without a display: for the runs and the tests. No events to process; message boxes
-// are written to standard error (or to a stream a test gives) and answered with OK; modal
+// are written to standard error (or wherever a test wants them) and answered with OK; modal
 // windows are recorded and closed at once.
 #include <functional>
-#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -19,7 +19,9 @@ public:
         MessageIcon icon;
     };
 
-    explicit HeadlessHost(std::ostream* message_stream = nullptr) : out_(message_stream) {}
+    // Where the host writes its text, a line at a time with its line end.
+    using TextOut = std::function<void(std::string_view)>;
+    explicit HeadlessHost(TextOut message_out = {}) : out_(std::move(message_out)) {}
 
     void process_events() override { ++events_processed; }
     void set_pointer(Pointer p) override { pointer = p; }
@@ -46,7 +48,7 @@ public:
     std::function<void(ModalWindow&)> on_modal;
 
 private:
-    std::ostream* out_;
+    TextOut out_;
 };
 
 }  // namespace tillora

@@ -1,6 +1,6 @@
 #include "runs/progress_echo.h"
 
-#include <ostream>
+#include <utility>
 
 namespace tillora {
 
@@ -19,14 +19,13 @@ std::string one_line_caption(const std::string& caption) {
     return line;
 }
 
-void echo_captions(Label& label, std::ostream& out) {
+void echo_captions(Label& label, std::function<void(std::string_view)> out) {
     auto before = label.on_changed;
-    label.on_changed = [&label, &out, before, last = label.caption()]() mutable {
+    label.on_changed = [&label, out = std::move(out), before, last = label.caption()]() mutable {
         if (before) before();
         if (label.caption() == last) return;
         last = label.caption();
-        out << one_line_caption(last) << '\n';
-        out.flush();
+        out(one_line_caption(last) + '\n');
     };
 }
 

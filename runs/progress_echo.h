@@ -1,7 +1,8 @@
 #pragma once
 // Echoes the progress captions of a run for a person at a terminal.
-#include <iosfwd>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 
@@ -9,7 +10,7 @@ namespace tillora {
 
 // From now on, every new caption of `label` is written to `out` on one line, its CR LF shown as
 // " — ".
-void echo_captions(Label& label, std::ostream& out);
+void echo_captions(Label& label, std::function<void(std::string_view)> out);
 
 // A caption on one line.
 std::string one_line_caption(const std::string& caption);

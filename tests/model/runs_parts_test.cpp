@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -209,14 +208,14 @@ TEST(ProgressEcho, EveryNewCaptionOnOneLine) {
     Label label("Hinweis", "start");
     int view_updates = 0;
     label.on_changed = [&] { ++view_updates; };  // a view that watched before stays served
-    std::ostringstream out;
-    echo_captions(label, out);
+    std::string out;
+    echo_captions(label, [&out](std::string_view text) { out += text; });
     label.set_visible(false);  // not a caption
     label.set_caption("Creating SWASH_BBCH.out!");
     label.set_fore_colour(kBlue);  // not a caption either
     label.set_caption("Creating SWASH_BBCH.out!\r\n10");
     label.set_caption("Creating SWASH_BBCH.out!\r\n10");  // the same caption again
-    EXPECT_EQ(out.str(), "Creating SWASH_BBCH.out!\nCreating SWASH_BBCH.out! \xE2\x80\x94 10\n");
+    EXPECT_EQ(out, "Creating SWASH_BBCH.out!\nCreating SWASH_BBCH.out! \xE2\x80\x94 10\n");
     EXPECT_EQ(view_updates, 4);
 }
 
