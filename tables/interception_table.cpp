@@ -155,7 +155,7 @@ void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv, 
         } else {
             read_table(lines, t, ityp, surface_water);
             remembered_loads().remember(situation, lines.bytes(),
-                                        written_by_load(t, ityp, surface_water));
+                                        [&] { return written_by_load(t, ityp, surface_water); });
         }
     }  // the file is read whole on opening; nothing stays open
     lade_Picture_tab(pv, t);

@@ -43,7 +43,7 @@ void lade_Picture_tab(const ProcessValues& pv, ScenarioTables& t) {
             }
         });
     }
-    remembered_loads().remember(situation, lines.bytes(), t.Bild_Nummer);
+    remembered_loads().remember(situation, lines.bytes(), [&] { return t.Bild_Nummer; });
 }
 
 }  // namespace tillora

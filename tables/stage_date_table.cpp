@@ -108,6 +108,7 @@ StageDateLoad written_by_load(const ScenarioTables& t, int c, int loc, long rows
         load.Stadium_Name[static_cast<std::size_t>(col)] = t.Stadium_Name(col);
         load.Stadium_Kode[static_cast<std::size_t>(col)] = t.Stadium_Kode(col);
     }
+    load.rows.reserve(static_cast<std::size_t>(rows));
     for (long crop = 0; crop < rows; ++crop) {
         StageDateLoad::Row row;
         if (fill_crops) row.crop = crops.entry(static_cast<int>(crop));
@@ -162,8 +163,9 @@ void lade_BBCH_txt(const ProcessValues& pv, ScenarioTables& t, const std::string
         return;
     }
     const long rows = read_table(lines, t, c, loc, fill_crops, lists);
-    remembered_loads().remember(situation, lines.bytes(),
-                                written_by_load(t, c, loc, rows, fill_crops, lists.Kultur));
+    remembered_loads().remember(situation, lines.bytes(), [&] {
+        return written_by_load(t, c, loc, rows, fill_crops, lists.Kultur);
+    });
 }
 
 }  // namespace tillora

@@ -50,21 +50,25 @@ TEST(RepeatedLoads, WriteEveryValueAgainAndFollowEveryChangeOfTheFile) {
     ASSERT_EQ(f.t.Bild_Nummer(0, 0), -1);
     ASSERT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
 
-    // Unchanged files: the values that something else wrote in between are written over.
-    f.t.Interception_Prozent(0, 0, 3) = -7;
-    f.t.moegliches_Stadium(0, 3) = 1;
-    f.t.Bild_Nummer(0, 0) = 99;
-    f.t.Stadium_Datum(0, 0, 0, 0) = "x";
-    f.t.Stadium_Name(0) = "x";
-    f.t.Anzahl_Kulturen = 0;
-    f.load_interception_and_pictures();
-    f.load_stage_dates();
-    EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
-    EXPECT_EQ(f.t.moegliches_Stadium(0, 3), 0);
-    EXPECT_EQ(f.t.Bild_Nummer(0, 0), -1);
-    EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
-    EXPECT_EQ(f.t.Stadium_Name(0), "Germination");
-    EXPECT_EQ(f.t.Anzahl_Kulturen, 3);
+    // Unchanged files: the values that something else wrote in between are written over, at
+    // the second load and at every later one.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("reload " + std::to_string(round + 1));
+        f.t.Interception_Prozent(0, 0, 3) = -7;
+        f.t.moegliches_Stadium(0, 3) = 1;
+        f.t.Bild_Nummer(0, 0) = 99;
+        f.t.Stadium_Datum(0, 0, 0, 0) = "x";
+        f.t.Stadium_Name(0) = "x";
+        f.t.Anzahl_Kulturen = 0;
+        f.load_interception_and_pictures();
+        f.load_stage_dates();
+        EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
+        EXPECT_EQ(f.t.moegliches_Stadium(0, 3), 0);
+        EXPECT_EQ(f.t.Bild_Nummer(0, 0), -1);
+        EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
+        EXPECT_EQ(f.t.Stadium_Name(0), "Germination");
+        EXPECT_EQ(f.t.Anzahl_Kulturen, 3);
+    }
 
     // Changed files give the new values.
     f.edit("crop_GW_Interception.Tab", "Beans\t0\t0.5\t1\t1.5\t", "Beans\t0\t0.5\t1\t42\t");
@@ -95,7 +99,7 @@ TEST(RepeatedLoads, TheCropListIsRefilledFromTheFileEveryTime) {
     Folder f;
     f.Standort.add("Hamburg");
     f.Standort.select(0);  // the location read before is "Chateaudun": this load fills the crops
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         f.Kultur.add("left over");
         lade_BBCH_txt(f.pv, f.t, "Hamburg", {f.Standort, f.Kultur, f.BBCH_Stadium});
         EXPECT_EQ(f.Kultur.entries(),
