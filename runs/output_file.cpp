@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <fcntl.h>
@@ -44,7 +45,21 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     fd_ = open_anew(path_);
     if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
     // A block and the usual line that ends it fit without moving the gathered lines.
-    pending_.reserve(kBlock + 1024);
+    pending_capacity_ = kBlock + 1024;
+    pending_ = std::make_unique_for_overwrite<char[]>(pending_capacity_);
+}
+
+char* OutputFile::make_room(std::size_t n) {
+    if (n > pending_capacity_ - pending_size_) {
+        const std::size_t capacity = std::max(2 * pending_capacity_, pending_size_ + n);
+        std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (pending_size_ > 0) std::memcpy(larger.get(), pending_.get(), pending_size_);
+        pending_ = std::move(larger);
+        pending_capacity_ = capacity;
+    }
+    char* const at = pending_.get() + pending_size_;
+    pending_size_ += n;
+    return at;
 }
 
 OutputFile::~OutputFile() {
@@ -59,39 +74,63 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write_line(std::string_view line) { write_columns({line}); }
 
+namespace {
+// Copies n bytes; the short texts of a row without a call, reading only the n bytes.
+inline void copy_text(char* out, const char* in, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, in, 8);
+        std::memcpy(&tail, in + n - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, in, 4);
+        std::memcpy(&tail, in + n - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+        const char first = in[0], middle = in[n / 2], last = in[n - 1];
+        out[0] = first;
+        out[n / 2] = middle;
+        out[n - 1] = last;
+    } else if (n > 16) {
+        std::memcpy(out, in, n);
+    }
+}
+}  // namespace
+
 void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
     if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
     std::size_t size = 2 + (columns.size() > 0 ? columns.size() - 1 : 0);
     for (std::string_view column : columns) size += column.size();
-    std::size_t at = pending_.size();
-    pending_.resize(at + size);
-    char* const out = pending_.data();
+    char* out = make_room(size);
     bool first = true;
     for (std::string_view column : columns) {
-        if (!first) out[at++] = '\t';
+        if (!first) *out++ = '\t';
         first = false;
-        if (!column.empty()) std::memcpy(out + at, column.data(), column.size());
-        at += column.size();
+        copy_text(out, column.data(), column.size());
+        out += column.size();
     }
-    out[at++] = '\r';
-    out[at++] = '\n';
-    line_ends_.push_back(pending_.size());
-    if (pending_.size() >= kBlock) flush();
+    out[0] = '\r';
+    out[1] = '\n';
+    line_ends_.push_back(pending_size_);
+    if (pending_size_ >= kBlock) flush();
 }
 
 void OutputFile::flush() {
     if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
     std::size_t done = 0;
-    while (done < pending_.size()) {
-        ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    while (done < pending_size_) {
+        ssize_t n = ::write(fd_, pending_.get() + done, pending_size_ - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             write_failed(errno, done);
         }
         done += static_cast<std::size_t>(n);
     }
-    written_ += static_cast<off_t>(pending_.size());
-    pending_.clear();
+    written_ += static_cast<off_t>(pending_size_);
+    pending_size_ = 0;
     line_ends_.clear();
 }
 
@@ -100,7 +139,7 @@ void OutputFile::write_failed(int error, std::size_t done) {
     const auto whole = std::upper_bound(line_ends_.begin(), line_ends_.end(), done);
     const std::size_t kept = whole == line_ends_.begin() ? 0 : *std::prev(whole);
     if (kept < done) (void)::ftruncate(fd_, written_ + static_cast<off_t>(kept));
-    pending_.clear();
+    pending_size_ = 0;
     line_ends_.clear();
     ::close(fd_);
     fd_ = -1;

@@ -5,6 +5,7 @@
 // every line written before it complete in the file. A write that fails (a full disk, a file
 // size limit) is a Fault; the file is then cut back to its last whole line and closed.
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -39,10 +40,16 @@ private:
     // After a failed write: cuts the file back to its last whole line, closes it, and throws.
     [[noreturn]] void write_failed(int error, std::size_t done);
 
+    // Room for n more bytes at the end of the gathered lines; gives where they go.
+    char* make_room(std::size_t n);
+
     std::string path_;
     int fd_ = -1;
-    std::string pending_;                // lines not yet written to the file
-    std::vector<std::size_t> line_ends_;  // where each line in pending_ ends
+    // The lines not yet written to the file: pending_size_ bytes gathered in pending_, which
+    // has room for pending_capacity_.
+    std::unique_ptr<char[]> pending_;
+    std::size_t pending_size_ = 0, pending_capacity_ = 0;
+    std::vector<std::size_t> line_ends_;  // where each gathered line ends
     off_t written_ = 0;                   // the bytes of whole lines in the file
 };
 

@@ -139,6 +139,31 @@ TEST(OutputFiles, AFileReplacedKeepsItsPermissionsOwnerLinksAndOtherNames) {
     }
 }
 
+TEST(OutputFiles, ColumnsOfEveryLengthAreWrittenAsJoined) {
+    test::TempFolder folder;
+    const std::string path = folder / "BBCH_Porto (O).out";
+    std::string expected;
+    {
+        OutputFile out(path);
+        const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz\xE9\t";
+        for (std::size_t a = 0; a <= 40; ++a)
+            for (std::size_t b : {std::size_t{0}, std::size_t{3}, a}) {
+                const std::string_view first = std::string_view(text).substr(0, a);
+                const std::string_view second = std::string_view(text).substr(a % 7, b);
+                out.write_columns({first, second, "", second});
+                expected += std::string(first) + "\t" + std::string(second) + "\t\t" +
+                            std::string(second) + "\r\n";
+            }
+        // A line longer than a block, between short ones.
+        const std::string long_line(200000, 'x');
+        out.write_line(long_line);
+        out.write_line("end");
+        expected += long_line + "\r\nend\r\n";
+        out.close();
+    }
+    EXPECT_EQ(test::read_file_bytes(path), expected);
+}
+
 TEST(OutputFiles, ManyLinesGoOutInBlocksAndAFaultThatEndsTheRunKeepsThemAll) {
     test::TempFolder folder;
     const std::string path = folder / "BBCH_Hamburg (H).out";
