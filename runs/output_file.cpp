@@ -34,9 +34,7 @@ int open_anew(const std::string& path) {
     }
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
-}  // namespace
 
-namespace {
 // Lines gathered before they are written: a block of this size goes to the file at once.
 constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
