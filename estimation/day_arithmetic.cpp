@@ -49,9 +49,9 @@ std::int16_t julian_general(std::string_view s) {
 
 namespace {
 
-// The date of day number w: the day with at least two digits (a minus sign in front of a
-// negative value), the month, and `year_01` or `year_02` for the cycle year.
-// Writes the date text of day number w into `text` (room for 32 characters) and gives its length.
+// Writes the date of day number w into `text` (room for 32 characters) and gives its length: the
+// day with at least two digits (a minus sign in front of a negative value), the month, and
+// `year_01` or `year_02` for the cycle year.
 std::size_t date_text(int w, const char* year_01, const char* year_02, char* text) {
     const char* year = year_01;
     if (w > 365) {

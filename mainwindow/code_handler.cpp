@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "estimation/bbch_distance.h"
 #include "estimation/date_rule.h"
@@ -126,9 +125,9 @@ void Tillora::update_interception_and_rate() {
     const int cc = c();
     const int code = static_cast<int>(std::floor(leading_number(L_BBCH_Kode[cc].text())));
     const double I = t.Interception_Prozent(cc, Kultur[cc].selected(), code);
-    InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
-    Interception.set_caption(std::move(r.Interception));
-    Rate.set_caption(std::move(r.Rate));
+    const InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
+    Interception.set_caption(r.Interception);
+    Rate.set_caption(r.Rate);
 }
 
 void Tillora::Nom_Rate_Change() {

@@ -53,12 +53,10 @@ void Tillora::Szenario_Click(int) {
 
 namespace {
 
-using Chart = RainfallChart;
-
-bool is_the_date(const Chart& c, double d) { return d == c.J || d == c.J + 365; }
+bool is_the_date(const RainfallChart& c, double d) { return d == c.J || d == c.J + 365; }
 
 // The drawing of the chart, steps 8 to 15 of Grafik_erstellen.
-void draw_chart(DrawingSurface& g, const Chart& c) {
+void draw_chart(DrawingSurface& g, const RainfallChart& c) {
     const double x0 = c.x0, x1 = c.x1, Y = c.Y;
     g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");  // 8
     g.text(x1 + 1, 0, "[d]");  // 9
@@ -108,7 +106,7 @@ const Axis& axis_for(double highest) {
 
 // The font and colour that draw_chart leaves: the last axis label's size, the last day label's
 // colour, no bold.
-DrawingState state_after_chart(const Chart& c, const Axis& axis, DrawingState s) {
+DrawingState state_after_chart(const RainfallChart& c, const Axis& axis, DrawingState s) {
     s.font_size = axis.last_label_font;
     s.bold = false;
     // The last of the day labels, every second day from x0 (whole days, so exactly).
@@ -146,7 +144,7 @@ void Tillora::Grafik_erstellen() {
         Grafik_x_min += 365;
         Grafik_x_max += 365;
     }
-    Chart chart;
+    RainfallChart chart;
     chart.J = J;
     chart.x0 = Grafik_x_min;
     chart.x1 = Grafik_x_max;

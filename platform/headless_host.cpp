@@ -1,6 +1,5 @@
 #include "platform/headless_host.h"
 
-
 namespace tillora {
 
 MessageAnswer HeadlessHost::message_box(const std::string& text, const std::string& title,

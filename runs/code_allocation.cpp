@@ -15,8 +15,7 @@ namespace {
 // with the last code allocated against them and its position: the exports allocate the codes 0
 // to 99 in turn against each list.
 struct CodeNumbers {
-    const List* list = nullptr;
-    std::uint64_t revision = 0;
+    std::uint64_t revision = 0;  // of the list they were read from; no two list states share one
     std::vector<double> numbers;
     double last_R = 0;
     int last_position = 0;
@@ -24,10 +23,9 @@ struct CodeNumbers {
 
 CodeNumbers& code_numbers(const List& codes) {
     static CodeNumbers c;
-    if (c.list != &codes || c.revision != codes.revision()) {
+    if (c.revision != codes.revision()) {
         c.numbers.clear();
         for (const std::string& e : codes.entries()) c.numbers.push_back(leading_number(e));
-        c.list = &codes;
         c.revision = codes.revision();
         c.last_R = 0;
         c.last_position = 0;

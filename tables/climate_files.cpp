@@ -12,6 +12,9 @@
 namespace tillora {
 
 namespace {
+constexpr int kFirstYear = 7, kLastYear = 26, kYears = kLastYear - kFirstYear + 1;
+constexpr int kDays = 375;
+
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Any other field, read as a leading number once its blanks are removed; kept apart so that
@@ -46,11 +49,6 @@ double climate_day_value(std::string_view line) {
     return other_day_value(chars);
 }
 
-namespace {
-constexpr int kFirstYear = 7, kLastYear = 26, kYears = kLastYear - kFirstYear + 1;
-constexpr int kDays = 375;
-
-}  // namespace
 
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
                        const std::function<void()>& process_events) {

@@ -10,8 +10,8 @@ namespace {
 constexpr std::size_t kCap = 255;  // characters read behind the first TAB of a line
 
 // The whole picture table as a load left it: it depends on the file's bytes alone.
-LoadMemo<Table<std::int16_t, 101, 100>>& remembered_loads() {
-    static LoadMemo<Table<std::int16_t, 101, 100>> memo;
+LoadMemo<decltype(ScenarioTables::Bild_Nummer)>& remembered_loads() {
+    static LoadMemo<decltype(ScenarioTables::Bild_Nummer)> memo;
     return memo;
 }
 }  // namespace
