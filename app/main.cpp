@@ -50,9 +50,10 @@ int run_headless(const std::string& command_line) {
         tillora::Form_Activate(window);
         return 0;
     } catch (const tillora::RunFailed& failed) {
+        for (const std::string& fault : failed.faults) to_standard_error("tillora: " + fault + "\n");
         return failed.exit_status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tillora: %s\n", e.what());
+        to_standard_error(std::string("tillora: ") + e.what() + "\n");
         return 1;
     }
 }

@@ -35,14 +35,14 @@ void prepare_folder() {
     (void)done;
 }
 
-// The number of request lines: a line ends at CR LF (a CR alone stays in the line), a last line
-// needs no line end, and the first line is the header.
+// The number of request lines: a line ends at a LF (a CR before it belongs to the line end, a
+// CR alone stays in the line), a last line needs no line end, and the first line is the header.
 long requests_in(const std::uint8_t* d, std::size_t n) {
     long lines = 0;
     std::size_t i = 0;
     while (i < n) {
-        while (i < n && !(d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')) ++i;
-        if (i < n) i += 2;  // the CR LF
+        while (i < n && d[i] != '\n') ++i;
+        if (i < n) ++i;  // the LF
         ++lines;
     }
     return lines > 0 ? lines - 1 : 0;

@@ -15,7 +15,7 @@ namespace {
 double finite_number(std::string_view text, const char* what) {
     const double v = leading_number(text);
     if (!std::isfinite(v))
-        throw Fault(std::string(what) + " \"" + std::string(text) + "\" is too large a number");
+        throw Fault(std::string(what) + " " + found_text(text) + " is too large a number");
     return v;
 }
 
@@ -30,7 +30,7 @@ int index_of(std::string_view text, const char* what) {
 
 }  // namespace
 
-BatchRequest read_batch_request(const std::string& line) {
+BatchRequest read_batch_request(std::string_view line) {
     std::string_view rest(line);
     std::string_view fields[4];
     for (std::string_view& field : fields) {
@@ -43,7 +43,7 @@ BatchRequest read_batch_request(const std::string& line) {
     BatchRequest r;
     r.c = index_of(fields[0], "compartment");
     if (r.c != 0 && r.c != 1)
-        throw Fault("compartment \"" + std::string(fields[0]) + "\" is neither 1 nor 2");
+        throw Fault("compartment " + found_text(fields[0]) + " is neither 1 nor 2");
     r.location = index_of(fields[1], "location");
     r.crop = index_of(fields[2], "crop");
     r.R = finite_number(fields[3], "BBCH code");

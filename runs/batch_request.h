@@ -1,6 +1,7 @@
 #pragma once
 // One request line of the batch input, and the text the batch run puts into the rate field.
 #include <string>
+#include <string_view>
 
 namespace tillora {
 
@@ -17,7 +18,7 @@ struct BatchRequest {
 // half to even, give the indexes. A Fault for a line with fewer than four TABs, a compartment
 // number other than 1 or 2, an index outside the signed 16-bit range, or a number too large to
 // be held.
-BatchRequest read_batch_request(const std::string& line);
+BatchRequest read_batch_request(std::string_view line);
 
 // A number as plain decimal text whatever the regional settings: "." as the decimal point, "-"
 // before a negative number, "0" before the point of a fraction below 1, no trailing zeros, no

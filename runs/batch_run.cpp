@@ -1,8 +1,11 @@
 // The batch run: one answer row in "bbch.out" for every request line of "bbch.in".
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
 
 #include "runs/batch_request.h"
 #include "runs/code_allocation.h"
@@ -24,7 +27,7 @@ const std::vector<std::string> kHeader = {
     "relative to harvest", "Julian day", "Crop Interception(%)", "Actual Rate (kg/ha)"};
 
 // Drives the window through one request and returns its row.
-std::string answer(Tillora& w, const std::string& line) {
+std::string answer(Tillora& w, std::string_view line) {
     const BatchRequest r = read_batch_request(line);
     w.Compartment_Click(r.c);
     select_location(w, r.c, r.location);
@@ -45,26 +48,41 @@ std::string answer(Tillora& w, const std::string& line) {
     return join_columns(row);
 }
 
+// The name of the batch input in the run folder, matched without regard to letter case (an
+// exact match wins); nothing when the folder holds none.
+std::optional<std::string> batch_input_name(const Folder& folder) {
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    std::optional<std::string> found;
+    for (const std::string& n : names) {
+        if (n == "bbch.in") return n;
+        if (!found && upper_ascii(n) == "BBCH.IN") found = n;
+    }
+    return found;
+}
+
 }  // namespace
 
 void batch_run(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
 
-    const std::string& folder = w.pv.Aufruf_Verzeichnis;
-    const std::optional<std::string> input =
-        find_file_nocase(folder.empty() ? std::string("/") : folder, "bbch.in");
+    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis);
+    const std::optional<std::string> input = batch_input_name(folder);
     if (!input) {
         // Nothing to answer: the program ends quietly.
         w.host.quit();
         return;
     }
-    LineReader in(*input, read_file(*input));
-    OutputFile out(run_file_path(folder, "bbch.out"));
-    in.skip_line();
-    out.write_line(version_line(w.pv.Modellversion));
-    out.write_line(join_columns(kHeader));
-
+    const std::string input_path =
+        folder.path() + (folder.path().back() == '/' ? "" : "/") + *input;
+    StreamLineReader in(input_path, open_input(folder.fd(), *input, input_path));
+    OutputFile out(folder, "bbch.out");
+    keeping_lines_on_fault(out, [&] {
+        in.skip_line();
+        out.write_line(version_line(w.pv.Modellversion));
+        out.write_line(join_columns(kHeader));
+    });
     int Satznummer = 0;
     while (!in.at_end()) {
         ++Satznummer;
@@ -75,16 +93,17 @@ void batch_run(Tillora& w) {
         try {
             // The row is built whole before it is written: a faulty request writes nothing.
             row = answer(w, in.read_line());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             w.host.message_box("Problem in file BBCH.in at record " +
                                    std::to_string(Satznummer) + ". Please check!",
                                "Fatal error", MessageButtons::Ok, MessageIcon::Stop);
-            try {
-                out.close();
-            } catch (const std::exception&) {
-            }
+            // The message box says where; the cause, and an answer file that could not keep
+            // the rows before, are said beside it.
+            RunFailed failed{1, {"record " + std::to_string(Satznummer) + ": " + e.what()}};
+            if (std::optional<std::string> also = out.keep_written_lines())
+                failed.faults.push_back(*also);
             w.host.quit();
-            throw RunFailed{1};
+            throw failed;
         }
         // An answer file that cannot be written is no fault of the request: like every run's
         // output, it ends the program with the file and the cause.

@@ -22,39 +22,41 @@ void groundwater_export(Tillora& w) {
     show_progress(w, "Creating Input files for Lixor!");
     w.host.process_events();
 
+    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis);
     List& locations = w.Standort[0];
     List& crops = w.Kultur[0];
     const int n = locations.count();
     for (int i = 0; i < n; ++i) {
         // The file carries the code of its list position.
-        OutputFile out(run_file_path(w.pv.Aufruf_Verzeichnis,
-                                     "BBCH_" + locations.entry(i) + " (" +
-                                         w.pv.Standort_Kuerzel(i + 1, 0) + ").out"));
-        out.write_line(version_line(w.pv.Modellversion));
-        out.write_line(join_columns(kHeader));
+        OutputFile out(folder, "BBCH_" + locations.entry(i) + " (" +
+                                   w.pv.Standort_Kuerzel(i + 1, 0) + ").out");
+        keeping_lines_on_fault(out, [&] {
+            out.write_line(version_line(w.pv.Modellversion));
+            out.write_line(join_columns(kHeader));
 
-        // Every file starts from the same window state.
-        w.Compartment_Click(0);
-        w.Hinweis.set_caption("Creating file for " + locations.entry(i) + "!\r\n" +
-                              std::to_string(locations.count() - i));
-        select_location(w, 0, i);
-        w.host.process_events();
-
-        const int m = crops.count();
-        for (int j = 0; j < m; ++j) {
-            crops.select(j);
+            // Every file starts from the same window state.
+            w.Compartment_Click(0);
+            w.Hinweis.set_caption("Creating file for " + locations.entry(i) + "!\r\n" +
+                                  std::to_string(locations.count() - i));
+            select_location(w, 0, i);
             w.host.process_events();
-            if (w.t.GW_Auswahl(j) != 1) continue;
-            for (int R = 0; R <= 99; ++R) {
-                Kode_zuordnen(w, 0, R, true);
-                const std::string& requested = requested_code_text(R);
-                out.write_columns({locations.text(), crops.text(), requested,
-                                   w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
-                                   w.L_rel_Datum_emergence.caption(),
-                                   w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
-                                   w.Interception.caption()});
+
+            const int m = crops.count();
+            for (int j = 0; j < m; ++j) {
+                crops.select(j);
+                w.host.process_events();
+                if (w.t.GW_Auswahl(j) != 1) continue;
+                for (int R = 0; R <= 99; ++R) {
+                    Kode_zuordnen(w, 0, R, true);
+                    const std::string& requested = requested_code_text(R);
+                    out.write_columns({locations.text(), crops.text(), requested,
+                                       w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
+                                       w.L_rel_Datum_emergence.caption(),
+                                       w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
+                                       w.Interception.caption()});
+                }
             }
-        }
+        });
         out.close();
     }
 }

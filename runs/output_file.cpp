@@ -14,34 +14,12 @@
 namespace tillora {
 
 namespace {
-// Opens the file to be written from its start. A writable regular file of ours with no other
-// name is removed and made anew with its permissions: on ext4 cutting a written file to nothing
-// where it stands costs several times what dropping it does. Anything else (a link, a device, a
-// read-only file, a file of another owner or with more names) is truncated where it is, so a
-// link is written through and every name of a file sees the new lines.
-int open_anew(const std::string& path) {
-    struct stat old;
-    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
-        (old.st_mode & S_IWUSR) != 0 && old.st_uid == ::geteuid() &&
-        old.st_gid == ::getegid() && old.st_size > 0 && ::unlink(path.c_str()) == 0) {
-        const mode_t mode = old.st_mode & 07777;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            (void)::fchmod(fd, mode);
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
 // Lines gathered before they are written: a block of this size goes to the file at once.
 constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    fd_ = open_anew(path_);
-    if (fd_ < 0) throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
+OutputFile::OutputFile(const Folder& folder, std::string name)
+    : file_(folder.fd(), folder.path(), std::move(name)) {
     // A block and the usual line that ends it fit without moving the gathered lines.
     pending_capacity_ = kBlock + 1024;
     pending_ = std::make_unique_for_overwrite<char[]>(pending_capacity_);
@@ -60,14 +38,16 @@ char* OutputFile::make_room(std::size_t n) {
     return at;
 }
 
-OutputFile::~OutputFile() {
-    if (fd_ < 0) return;
+OutputFile::~OutputFile() { (void)keep_written_lines(); }
+
+std::optional<std::string> OutputFile::keep_written_lines() noexcept {
+    if (!file_.is_open()) return std::nullopt;
     try {
-        flush();
-    } catch (...) {
-        // A fault is already ending the run, or the file is being dropped: nothing to report.
+        close();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
     }
-    if (fd_ >= 0) ::close(fd_);
+    return std::nullopt;
 }
 
 void OutputFile::write_line(std::string_view line) { write_columns({line}); }
@@ -99,7 +79,7 @@ inline void copy_text(char* out, const char* in, std::size_t n) {
 }  // namespace
 
 void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
-    if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
+    if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
     std::size_t size = 2 + (columns.size() > 0 ? columns.size() - 1 : 0);
     for (std::string_view column : columns) size += column.size();
     char* out = make_room(size);
@@ -117,16 +97,9 @@ void OutputFile::write_columns(std::initializer_list<std::string_view> columns) 
 }
 
 void OutputFile::flush() {
-    if (fd_ < 0) throw Fault(path_ + ": cannot write: the file is closed");
+    if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
     std::size_t done = 0;
-    while (done < pending_size_) {
-        ssize_t n = ::write(fd_, pending_.get() + done, pending_size_ - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            write_failed(errno, done);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int error = file_.write_all(pending_.get(), pending_size_, done)) write_failed(error, done);
     written_ += static_cast<off_t>(pending_size_);
     pending_size_ = 0;
     line_ends_.clear();
@@ -136,20 +109,23 @@ void OutputFile::write_failed(int error, std::size_t done) {
     // The lines that went out whole stay; a line cut in the middle is taken back.
     const auto whole = std::upper_bound(line_ends_.begin(), line_ends_.end(), done);
     const std::size_t kept = whole == line_ends_.begin() ? 0 : *std::prev(whole);
-    if (kept < done) (void)::ftruncate(fd_, written_ + static_cast<off_t>(kept));
+    if (kept < done) file_.truncate(written_ + static_cast<off_t>(kept));
     pending_size_ = 0;
     line_ends_.clear();
-    ::close(fd_);
-    fd_ = -1;
-    throw Fault(path_ + ": cannot write: " + std::strerror(error));
+    const Fault fault(path() + ": cannot write: " + std::strerror(error));
+    try {
+        file_.commit();
+    } catch (const Fault&) {
+        // The file could not take its name either: the old one stays, and the write's fault
+        // says what went wrong first.
+    }
+    throw fault;
 }
 
 void OutputFile::close() {
-    if (fd_ < 0) return;
+    if (!file_.is_open()) return;
     flush();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw Fault(path_ + ": cannot close: " + std::strerror(errno));
+    file_.commit();
 }
 
 std::string version_line(const std::string& Modellversion) {
@@ -163,10 +139,6 @@ std::string join_columns(const std::vector<std::string>& columns) {
         line += columns[i];
     }
     return line;
-}
-
-std::string run_file_path(const std::string& Aufruf_Verzeichnis, const std::string& name) {
-    return Aufruf_Verzeichnis + "/" + name;
 }
 
 }  // namespace tillora

@@ -1,23 +1,28 @@
 #pragma once
-// The output files of the runs: created anew, written line by line. Lines are gathered and
-// written in blocks; flush() writes what is gathered at once. close() and the destructor write
-// it too, the destructor also while a fault unwinds the run, so a fault later in a run leaves
-// every line written before it complete in the file. A write that fails (a full disk, a file
-// size limit) is a Fault; the file is then cut back to its last whole line and closed.
+// The output files of the runs. Each is written under a name of its own in the run folder and
+// takes its final name by an atomic rename when it is closed: until then the file it replaces
+// stays exactly as it was, a run that is killed leaves it so, and a link in its place is
+// replaced rather than followed. When a fault ends a run, the whole lines written so far take
+// the final name in the same way before the fault is reported (the destructor does it when
+// nothing else has). Lines are gathered and written in blocks. A write that fails (a full disk,
+// a file size limit) is a Fault; the file then keeps its whole lines.
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace tillora {
 
 class OutputFile {
 public:
-    // Creates (or truncates) the file; a Fault naming the path and the cause when it cannot.
-    explicit OutputFile(std::string path);
-    // Writes what is gathered and closes the file; errors are no longer reported here.
+    // Begins the file `name` in `folder`; a Fault naming the path and the cause when it cannot.
+    OutputFile(const Folder& folder, std::string name);
+    // When the file was not closed: keeps the whole lines written so far.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -27,24 +32,25 @@ public:
     void write_line(std::string_view line);
     // Adds the columns joined by one TAB each, followed by CR LF, as write_line does.
     void write_columns(std::initializer_list<std::string_view> columns);
-    // Writes the lines gathered so far to the file; a Fault naming the path and the cause when
-    // the write fails.
-    void flush();
-    // Writes the lines gathered so far and closes the file; a Fault when writing or closing
-    // reports an error. Later writes are faults.
+    // Writes what is gathered and gives the file its final name; a Fault when writing or naming
+    // it fails. Later writes are faults.
     void close();
+    // After a fault has ended the run: the whole lines written so far take the final name.
+    // Gives the fault of doing so, if there is one; nothing once the file is closed.
+    std::optional<std::string> keep_written_lines() noexcept;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
 private:
-    // After a failed write: cuts the file back to its last whole line, closes it, and throws.
+    // Writes the lines gathered so far to the file.
+    void flush();
+    // After a failed write: cuts the file back to its last whole line, names it and throws.
     [[noreturn]] void write_failed(int error, std::size_t done);
 
     // Room for n more bytes at the end of the gathered lines; gives where they go.
     char* make_room(std::size_t n);
 
-    std::string path_;
-    int fd_ = -1;
+    ReplacingFile file_;
     // The lines not yet written to the file: pending_size_ bytes gathered in pending_, which
     // has room for pending_capacity_.
     std::unique_ptr<char[]> pending_;
@@ -58,8 +64,5 @@ std::string version_line(const std::string& Modellversion);
 
 // Columns joined by one TAB each.
 std::string join_columns(const std::vector<std::string>& columns);
-
-// The path of a run's file: the run folder, the path separator, the file name.
-std::string run_file_path(const std::string& Aufruf_Verzeichnis, const std::string& name);
 
 }  // namespace tillora

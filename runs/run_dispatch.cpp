@@ -26,6 +26,14 @@ void select_location(Tillora& window, int c, int i) {
     if (already) window.Standort_Click(c);
 }
 
+Folder open_run_folder(const std::string& Aufruf_Verzeichnis) {
+    Folder folder(Aufruf_Verzeichnis.empty() ? std::string("/") : Aufruf_Verzeichnis);
+    folder.names();  // a folder that cannot be listed is no run folder either
+    folder.lock([] {});
+    remove_abandoned_files(folder.fd());
+    return folder;
+}
+
 void show_progress(Tillora& window, const std::string& caption) {
     window.Hinweis.set_caption(caption);
     window.Hinweis.set_visible(true);

@@ -1,7 +1,12 @@
 #pragma once
 // The three runs that the run dispatch starts. Each sets its start caption, works through the
 // window's lists, writes its output file(s) and returns when the program is to end.
+#include <string>
+
 #include "mainwindow/main_window.h"
+#include "runs/run_dispatch.h"
+#include "platform/file_system.h"
+#include "runs/output_file.h"
 
 namespace tillora {
 
@@ -19,6 +24,24 @@ void surface_water_export(Tillora& window);
 // code lists may still belong to another crop or location, and only the handler rebuilds them
 // for the location and crop that the run asks for.
 void select_location(Tillora& window, int c, int i);
+
+// Opens the run folder for the length of a run: a Fault naming it and the cause when it is not
+// there, is not a folder or cannot be read. Holds the folder's lock, so that a second run in the
+// same folder waits until this one has ended, and clears what killed runs left there.
+Folder open_run_folder(const std::string& Aufruf_Verzeichnis);
+
+// Runs `body`, which writes `out`. When a fault ends it, the whole lines written so far take the
+// file's name before the fault goes on; when they cannot, both faults are reported.
+template <typename Body>
+void keeping_lines_on_fault(OutputFile& out, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        if (std::optional<std::string> also = out.keep_written_lines())
+            throw RunFailed{1, {e.what(), *also}};
+        throw;
+    }
+}
 
 // Sets the caption of the progress label, shows it and brings it to the front.
 void show_progress(Tillora& window, const std::string& caption);

@@ -17,13 +17,8 @@ const std::vector<std::string> kHeader = {
     "Location", "Crop_no", "Planting_no", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
     "Recommended Application date", "Julian day", "Crop Interception(%)"};
 
-}  // namespace
-
-void surface_water_export(Tillora& w) {
-    show_progress(w, kCaption);
-    w.host.process_events();
-
-    OutputFile out(run_file_path(w.pv.Aufruf_Verzeichnis, "SWASH_BBCH.out"));
+// The version line, the header and the rows of every scenario.
+void write_rows(Tillora& w, OutputFile& out) {
     out.write_line(version_line(w.pv.Modellversion));
     out.write_line(join_columns(kHeader));
 
@@ -54,6 +49,17 @@ void surface_water_export(Tillora& w) {
             }
         }
     }
+}
+
+}  // namespace
+
+void surface_water_export(Tillora& w) {
+    show_progress(w, kCaption);
+    w.host.process_events();
+
+    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis);
+    OutputFile out(folder, "SWASH_BBCH.out");
+    keeping_lines_on_fault(out, [&] { write_rows(w, out); });
     out.close();
 }
 

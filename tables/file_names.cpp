@@ -1,6 +1,8 @@
 #include "tables/file_names.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <utility>
@@ -22,15 +24,25 @@ struct FolderEntry {
 };
 }  // namespace
 
+// The entries of a folder; none when there is no such folder. A folder that is there but cannot
+// be listed is a Fault naming it and the cause: taking it for an empty one would hide the cause.
 static std::vector<FolderEntry> folder_entries(const std::string& folder) {
     std::vector<FolderEntry> entries;
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return entries;
-    while (dirent* e = ::readdir(d)) {
+    if (!d) {
+        if (errno == ENOENT || errno == ENOTDIR) return entries;
+        throw Fault(folder + ": cannot list the folder: " + std::strerror(errno));
+    }
+    for (;;) {
+        errno = 0;
+        dirent* e = ::readdir(d);
+        if (!e) break;
         std::string n = e->d_name;
         if (n != "." && n != "..") entries.push_back({std::move(n), e->d_type});
     }
+    const int error = errno;
     ::closedir(d);
+    if (error != 0) throw Fault(folder + ": cannot list the folder: " + std::strerror(error));
     return entries;
 }
 

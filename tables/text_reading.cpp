@@ -17,45 +17,16 @@
 
 namespace tillora {
 
-namespace {
-
-// The bytes of the open file `fd`, which is closed at the end; faults name `path`.
-std::string read_open_file(int fd, const std::string& path) {
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            // A folder opens like a file but cannot be read.
-            if (e == EISDIR) throw Fault(path + ": cannot read: is a directory");
-            throw Fault(path + ": cannot read: " + std::strerror(e));
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-}  // namespace
-
 std::string read_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Fault(path + ": cannot open: " + std::strerror(errno));
-    return read_open_file(fd, path);
+    return read_input(open_input(AT_FDCWD, path, path), path, kMaxDataFileBytes);
 }
 
 std::string_view LineReader::read_other_line() {
     if (at_end())
         throw Fault(place(name_, line_ + 1) + "the file ends before this line");
+    // A line that ends at CR LF or at a CR alone.
     const std::string_view bytes(bytes_);
-    std::size_t end = bytes.find('\r', pos_);
-    if (ends_ == LineEnds::CrLf)
-        while (end != std::string_view::npos && (end + 1 >= bytes.size() || bytes[end + 1] != '\n'))
-            end = bytes.find('\r', end + 1);
+    const std::size_t end = bytes.find('\r', pos_);
     std::string_view line;
     if (end == std::string_view::npos) {
         line = bytes.substr(pos_);
@@ -69,12 +40,71 @@ std::string_view LineReader::read_other_line() {
     return line;
 }
 
+bool StreamLineReader::at_end() {
+    while (begin_ >= held_.size()) {
+        held_.clear();
+        begin_ = 0;
+        if (!read_more()) return true;
+    }
+    return false;
+}
+
+bool StreamLineReader::read_more() {
+    if (ended_) return false;
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::size_t size = held_.size();
+    try {
+        held_.resize(size + kBlock);
+    } catch (const std::bad_alloc&) {
+        throw Fault(place(name_, line_ + 1) + "the line is too long to be held in memory");
+    }
+    for (;;) {
+        const ssize_t n = ::read(file_.get(), held_.data() + size, kBlock);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            held_.resize(size);
+            throw Fault(name_ + ": cannot read: " + std::strerror(errno));
+        }
+        held_.resize(size + static_cast<std::size_t>(n));
+        if (n == 0) ended_ = true;
+        return n > 0;
+    }
+}
+
+std::string_view StreamLineReader::read_line() {
+    if (at_end()) throw Fault(place(name_, line_ + 1) + "the file ends before this line");
+    // What was given out before is dropped once a line needs more of the file.
+    std::size_t searched = begin_;
+    for (;;) {
+        const std::size_t lf = held_.find('\n', searched);
+        if (lf != std::string::npos || ended_) {
+            const std::size_t end = lf != std::string::npos ? lf : held_.size();
+            std::size_t line_end = end;
+            if (lf != std::string::npos && line_end > begin_ && held_[line_end - 1] == '\r')
+                --line_end;
+            const std::string_view line(held_.data() + begin_, line_end - begin_);
+            begin_ = lf != std::string::npos ? end + 1 : held_.size();
+            ++line_;
+            return line;
+        }
+        if (begin_ > 0) {
+            held_.erase(0, begin_);
+            begin_ = 0;
+        }
+        searched = held_.size();
+        read_more();
+    }
+}
+
 LineReader open_lines(const std::string& folder, const std::string& relative) {
     // A name that stands in the folder as written opens at once (every part of it matches
     // exactly, so the search would find just this path); one in another letter case is searched.
     const std::string exact = folder + "/" + relative;
-    const int fd = ::open(exact.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) return LineReader(relative, read_open_file(fd, exact));
+    const FileDescriptor file(::open(exact.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.is_open()) {
+        require_plain_file(file, exact);
+        return LineReader(relative, read_input(file, exact, kMaxDataFileBytes));
+    }
     std::string path = require_file(folder, relative);
     std::string name = path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0
                            ? path.substr(folder.size() + 1)

@@ -8,22 +8,29 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "tables/fault.h"
 
 namespace tillora {
 
-// The bytes of a file; a Fault naming the path and the cause when it cannot be read.
+// The most bytes a data table or climate file may have: far above any real one (the largest
+// default table has some 15 KB), so that a file that is no table cannot take the memory.
+inline constexpr std::size_t kMaxDataFileBytes = 16 << 20;
+
+// The bytes of a data file; a Fault naming the path and the cause when it cannot be read, is
+// not a plain file or is larger than kMaxDataFileBytes.
 std::string read_file(const std::string& path);
 
-// How lines end: the tables and the batch input end their lines at CR LF; the version page also
-// at a CR alone.
-enum class LineEnds { CrLf, CrLfOrCr };
+// How lines end: the tables, the climate files and the batch input end their lines at CR LF or
+// at a LF alone; the version page at CR LF or at a CR alone.
+enum class LineEnds { CrLfOrLf, CrLfOrCr };
 
-// Lines of a byte buffer. A line ends at CR LF (or, where asked, at a CR alone); anything else,
-// a LF alone too, stays in the line. A line end at the very end opens no further line.
+// Lines of a byte buffer. A line ends at CR LF or at a LF alone (or, where asked, at CR LF or a
+// CR alone); a CR alone stays in the line (where asked, a LF alone). A line end at the very end
+// opens no further line.
 class LineReader {
 public:
-    LineReader(std::string display_name, std::string bytes, LineEnds ends = LineEnds::CrLf)
+    LineReader(std::string display_name, std::string bytes, LineEnds ends = LineEnds::CrLfOrLf)
         : name_(std::move(display_name)), bytes_(std::move(bytes)), ends_(ends) {}
 
     bool at_end() const { return pos_ >= bytes_.size(); }
@@ -31,20 +38,18 @@ public:
     std::string read_line() { return std::string(read_line_view()); }
     // The same line as a view into the reader's bytes, valid as long as the reader lives.
     std::string_view read_line_view() {
-        // A line that ends in CR LF is read here; the rest of the rules below.
         const std::size_t size = bytes_.size();
-        if (pos_ < size) {
+        if (ends_ == LineEnds::CrLfOrLf && pos_ < size) {
             const char* const data = bytes_.data();
-            const void* cr = std::memchr(data + pos_, '\r', size - pos_);
-            if (cr != nullptr) {
-                const auto end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-                if (end + 1 < size && data[end + 1] == '\n') {
-                    const std::string_view line(data + pos_, end - pos_);
-                    pos_ = end + 2;
-                    ++line_;
-                    return line;
-                }
-            }
+            const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+            const std::size_t end =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+            std::size_t line_end = end;
+            if (lf && line_end > pos_ && data[line_end - 1] == '\r') --line_end;
+            const std::string_view line(data + pos_, line_end - pos_);
+            pos_ = lf ? end + 1 : size;
+            ++line_;
+            return line;
         }
         return read_other_line();
     }
@@ -63,6 +68,35 @@ private:
     std::string bytes_;
     LineEnds ends_;
     std::size_t pos_ = 0;
+    int line_ = 0;
+};
+
+// Lines read from an open file a block at a time, as LineReader reads them with
+// LineEnds::CrLfOrLf: the memory taken grows with the longest line, not with the file.
+class StreamLineReader {
+public:
+    // `display_name` names the file in faults.
+    StreamLineReader(std::string display_name, FileDescriptor file)
+        : name_(std::move(display_name)), file_(std::move(file)) {}
+
+    // Whether the file has no line left; a Fault when reading fails.
+    bool at_end();
+    // The next line without its line end, valid until the next read; reading past the end, or a
+    // line too long to be held in memory, is a Fault naming the file and the line.
+    std::string_view read_line();
+    void skip_line() { (void)read_line(); }
+    int line_number() const { return line_; }
+    const std::string& name() const { return name_; }
+
+private:
+    // Reads the next block behind what is held; false at the end of the file.
+    bool read_more();
+
+    std::string name_;
+    FileDescriptor file_;
+    std::string held_;      // bytes read and not yet given out, from begin_ on
+    std::size_t begin_ = 0;
+    bool ended_ = false;    // the file has no more bytes
     int line_ = 0;
 };
 

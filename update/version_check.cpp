@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/file_system.h"
+#include "tables/fault.h"
+
 #include "tables/text_reading.h"
 #include "update/update_info.h"
 
@@ -15,13 +18,22 @@ std::string server_part() {
     return s;
 }
 
-// Replaces the file with exactly these bytes; false when it cannot be written.
-bool write_exactly(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0) ok = false;
-    return ok;
+// Replaces "Version.htm" in the program folder with exactly these bytes, all at once: a reader
+// never sees a part of them, and a link in its place is replaced, not written through. False
+// when it cannot be written.
+bool write_exactly(const std::string& folder_path, const std::vector<std::uint8_t>& bytes) {
+    try {
+        const Folder folder(folder_path);
+        remove_abandoned_files(folder.fd());
+        ReplacingFile file(folder.fd(), folder.path(), "Version.htm");
+        std::size_t done = 0;
+        if (file.write_all(reinterpret_cast<const char*>(bytes.data()), bytes.size(), done) != 0)
+            return false;
+        file.commit();
+        return true;
+    } catch (const Fault&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -45,11 +57,11 @@ std::optional<std::string> fetch_last_line(const ProcessValues& pv, Host& host,
                                            const std::string& url) {
     std::optional<std::vector<std::uint8_t>> page = host.fetch_url(url);
     if (!page) return std::nullopt;
-    const std::string path = local_copy_path(pv);
     // A copy that cannot be written (an installed program under a read-only folder) ends the
     // check like a failed fetch, instead of ending the program at every start.
-    if (!write_exactly(path, *page)) return std::nullopt;
-    LineReader lines("Version.htm", read_file(path), LineEnds::CrLfOrCr);
+    if (!write_exactly(pv.Programmpfad, *page)) return std::nullopt;
+    // The page is read as the copy holds it: exactly the bytes just written.
+    LineReader lines("Version.htm", std::string(page->begin(), page->end()), LineEnds::CrLfOrCr);
     std::string last;
     while (!lines.at_end()) last = lines.read_line();
     return last;

@@ -2,11 +2,12 @@
 // valid by the reading rules are answered exactly as their clean twins, and the run stops at the
 // first faulty request with the record message and its number, never crashing.
 //
-// The rules the inputs are built on: a line ends at CR LF, a CR or a LF alone stays in the line;
-// fields 1 to 4 are the texts before the first four TABs and field 5 the whole rest; each is
-// read as its leading number, which passes over blanks, TABs and LFs (a CR ends it); fields 1 to 3
-// less 1, rounded half to even, are the indexes. A line with fewer than four TABs, a compartment
-// other than 1 or 2, a position outside its list and an index beyond 16 bits are faulty.
+// The rules the inputs are built on: a line ends at CR LF or at a LF alone, a CR alone stays in
+// the line; fields 1 to 4 are the texts before the first four TABs and field 5 the whole rest;
+// each is read as its leading number, which passes over blanks and TABs (a CR ends it); fields 1
+// to 3 less 1, rounded half to even, are the indexes. A line with fewer than four TABs, a
+// compartment other than 1 or 2, a position outside its list and an index beyond 16 bits are
+// faulty.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,10 +54,9 @@ const std::vector<Twin>& twins() {
         {"1\t1\t2\t35\t1.5\0\0z\0"s, "1\t1\t2\t35\t1.5"},
         {"1\xc3\t3\xff\t1\x80\t40\xfe\t2\xff\xfe", "1\t3\t1\t40\t2"},
         {"1abc\t2def\t1ghi\t35jkl\t200mno", "1\t2\t1\t35\t200"},
-        // A LF alone stays in the line, and the reading passes over it, blanks and TABs.
-        {"1\n\t2\t1\t3\n5\t20", "1\t2\t1\t35\t20"},
-        {"2\t4\t3\t1\t1\n2\t4\t3\t1\t1\n", "2\t4\t3\t1\t124311"},
+        // The reading passes over blanks and TABs.
         {"1\t 2\t1\t3 5\t2 00", "1\t2\t1\t35\t200"},
+        {"2\t4\t3\t1\t1\t2\t4\t3\t1\t1", "2\t4\t3\t1\t124311"},
         // A CR alone is no line end: it ends the number it stands in, the rest is passed over.
         {"1\t2\t1\t35\t200\r2\t1\t2\t50\t1.5", "1\t2\t1\t35\t200"},
         {"1\t3\r\t1\t3\r5\t2", "1\t3\t1\t3\t2"},
@@ -89,7 +89,8 @@ const Twin& valid_record(int k) {
 }
 
 // The input: the header, then kRecords records, record `faulty_at` replaced by `faulty` (none
-// when 0) and every 100th record behind it faulty too. `clean` writes the plain twins.
+// when 0) and every 100th record behind it faulty too. `clean` writes the plain twins, each line
+// ended by CR LF; the messy input ends every third line with a LF alone.
 std::string batch_input(bool clean, int faulty_at = 0, const std::string& faulty = "") {
     std::string in = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
     for (int k = 1; k <= kRecords; ++k) {
@@ -97,7 +98,7 @@ std::string batch_input(bool clean, int faulty_at = 0, const std::string& faulty
             in += k == faulty_at ? faulty : "3\t1\t1\t35\t200";
         else
             in += clean ? valid_record(k).clean : valid_record(k).messy;
-        if (k < kRecords) in += "\r\n";
+        if (k < kRecords) in += clean || k % 3 != 0 ? "\r\n" : "\n";
     }
     return in;
 }
@@ -196,8 +197,13 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
         SCOPED_TRACE(c.what);
         const auto r = batch(*program, batch_input(false, c.at, c.request));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: Fatal error: Problem in file BBCH.in at record " +
-                             std::to_string(c.at) + ". Please check!\n");
+        // The record message, then one line with the cause.
+        const std::string message = "tillora: Fatal error: Problem in file BBCH.in at record " +
+                                    std::to_string(c.at) + ". Please check!\n";
+        const std::string cause = "tillora: record " + std::to_string(c.at) + ": ";
+        EXPECT_EQ(r.err.substr(0, message.size()), message);
+        EXPECT_EQ(r.err.compare(message.size(), cause.size(), cause), 0) << r.err;
+        EXPECT_EQ(r.err.find('\n', message.size()), r.err.size() - 1) << r.err;
         // The version line, the header and the rows of the records before, each whole.
         EXPECT_EQ(line_count(r.out), 2 + c.at - 1);
         const std::string want = first_lines(*clean_answers, 2 + c.at - 1);

@@ -1,15 +1,16 @@
-// The built program against faults of the file system: run folders that cannot take a file,
-// outputs on a full disk, data tables that cannot be read or end in the middle of a line, a
-// missing climate folder. Each ends with exit status 1 and one message naming the path and the
-// cause, and what was written before stays in whole lines.
+// The built program against faults of the file system: run folders that cannot be used or take
+// no file, outputs on a full disk, data tables that cannot be read or end in the middle of a
+// line, a missing climate folder. Each ends with exit status 1 and one message naming the path
+// and the cause, and what was written before stays in whole lines.
 //
 // The tests run as root, where permission bits stop nothing. What really fails for root here:
-// a run folder that is a file or lies below one (ENOTDIR), a folder marked immutable with the
-// file system's flag (EPERM; skipped where the file system or the process cannot set it), a
-// sysfs folder, where no file can ever be created (EACCES), the full device /dev/full behind a
-// symbolic link with the output's name (ENOSPC), a file size limit that stops an output in the
-// middle of a line (EFBIG, the limit standing in for a disk that fills up during the run), and
-// links that loop or point nowhere as tables.
+// a run folder that is a file or lies below one (ENOTDIR), a name longer than the system allows
+// (ENAMETOOLONG), a folder marked immutable with the file system's flag (EPERM; skipped where
+// the file system or the process cannot set it), a sysfs folder, where no file can ever be
+// created, a small memory file system that fills up (ENOSPC; skipped where nothing can be
+// mounted), a file size limit that stops an output in the middle of a line (EFBIG, the limit
+// standing in for a disk that fills up during the run), and links that loop or point nowhere
+// as tables. A folder that cannot be read is tried as the user nobody.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,48 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with files limited to `max_bytes` and the signal of a write past the limit
-// ignored: such a write fails with EFBIG, as one on a full disk fails with ENOSPC.
-ProgramFolder::Result run_with_file_limit(const ProgramFolder& p,
-                                          const std::vector<std::string>& args, rlim_t max_bytes) {
-    TempFolder scratch;
-    const std::string err = scratch / "stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(e, 2);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{max_bytes, max_bytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string exe = p.exe();
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{exe.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << status;
-    return {WEXITSTATUS(status), "", read_file_bytes(err)};
-}
-
 std::string expected(const std::string& fixture_name, const std::string& file) {
     return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
-}
-
-// The names of the entries of a folder.
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    return names;
 }
 
 // Marks a folder immutable for as long as the object lives: nothing can be created in it, not
@@ -118,10 +80,11 @@ TEST(RunFolderFaults, AFolderThatCannotTakeAFileEndsTheRunWithThePathAndTheCause
     struct Case {
         std::string run, folder, file, cause;
     };
-    // (A run folder that does not exist: the run tests cover it for both exports.)
+    // A file where the folder should be is no folder at all; a folder in which no file can be
+    // made fails at the file.
     std::vector<Case> cases = {
-        {"/G", base / "afile", kChateaudun, "Not a directory"},
-        {"/S", base / "afile/below", "SWASH_BBCH.out", "Not a directory"},
+        {"/G", base / "afile", "", "Not a directory"},
+        {"/S", base / "afile/below", "", "Not a directory"},
     };
     // sysfs creates no file on request, whoever asks: refused, or read-only where it is mounted
     // so; the cause is the one the system gives this test for the same file.
@@ -135,8 +98,10 @@ TEST(RunFolderFaults, AFolderThatCannotTakeAFileEndsTheRunWithThePathAndTheCause
         SCOPED_TRACE(c.run + " " + c.folder);
         const auto r = p.run(c.run + " " + c.folder);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: " + c.folder + "/" + c.file + ": cannot create the file: " +
-                             c.cause + "\n");
+        EXPECT_EQ(r.err, c.file.empty()
+                             ? "tillora: " + c.folder + ": cannot open the folder: " + c.cause + "\n"
+                             : "tillora: " + c.folder + "/" + c.file +
+                                   ": cannot create the file: " + c.cause + "\n");
     }
     EXPECT_EQ(read_file_bytes(base / "afile"), "not a folder\r\n");
 }
@@ -158,40 +123,51 @@ TEST(RunFolderFaults, AnImmutableRunFolderStopsEveryRunBeforeItWritesAnything) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + run / c.file +
                              ": cannot create the file: Operation not permitted\n");
-        EXPECT_EQ(entries(run.path()), std::vector<std::string>{"bbch.in"});
+        EXPECT_EQ(names_in(run.path()), std::vector<std::string>{"bbch.in"});
     }
 }
 
-TEST(RunFolderFaults, AMissingRunFolderHoldsNoBatchInputAndTheBatchRunEndsQuietly) {
-    // The batch run looks for its input first; a folder that is not there holds none.
+TEST(RunFolderFaults, AFolderThatCannotBeUsedIsAFaultAndOneWithoutInputEndsTheBatchQuietly) {
     ProgramFolder p;
     TempFolder base;
-    const auto r = p.run("/B " + base / "missing");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    write_file(base / "afile", "x");
+    fs::create_directory(base / "empty");
+    fs::create_directory(base / "closed");
+    fs::create_directory(base / "closed_input");
+    fs::create_directory(base / "closed_input/bbch.in");  // there, but no file to read
+    // The user nobody must reach the program and the folders it is given.
+    for (const std::string& f : {p.path(), base.path(), base / "empty"})
+        fs::permissions(f, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(base / "closed", fs::perms::none);
+    const std::string too_long = base / std::string(300, 'n');
+    struct Case {
+        std::string what, folder;
+        bool as_nobody;
+        std::string err;  // "" for the quiet end
+    };
+    const Case cases[] = {
+        {"missing", base / "missing", false,
+         base / "missing: cannot open the folder: No such file or directory"},
+        {"a file", base / "afile", false, base / "afile: cannot open the folder: Not a directory"},
+        {"a name longer than the system allows", too_long, false,
+         too_long + ": cannot open the folder: File name too long"},
+        {"a folder the user may not read", base / "closed", true,
+         base / "closed: cannot open the folder: Permission denied"},
+        {"a bbch.in that is no file", base / "closed_input", false,
+         base / "closed_input/bbch.in: cannot read: is a directory"},
+        {"a folder without bbch.in", base / "empty", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions options;
+        options.as_nobody = c.as_nobody;
+        const auto r = p.run({"/B", c.folder}, options);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(r.err, c.err.empty() ? "" : "tillora: " + c.err + "\n");
+    }
+    EXPECT_TRUE(names_in(base / "empty").empty());
     EXPECT_FALSE(fs::exists(base / "missing"));
-}
-
-TEST(FullDisk, AnOutputOnAFullDiskEndsTheRunAndKeepsTheFilesWrittenBefore) {
-    ProgramFolder p;
-    {  // The second location's file: the first one is complete, the third never begun.
-        TempFolder run;
-        fs::create_symlink("/dev/full", run / "BBCH_Hamburg (H).out");
-        const auto r = p.run("/G " + run.path());
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: " + run / "BBCH_Hamburg (H).out" +
-                             ": cannot write: No space left on device\n");
-        EXPECT_EQ(read_file_bytes(run / kChateaudun), expected("runs_gw", kChateaudun));
-        EXPECT_FALSE(fs::exists(run / "BBCH_Jokioinen (J).out"));
-    }
-    {
-        TempFolder run;
-        fs::create_symlink("/dev/full", run / "SWASH_BBCH.out");
-        const auto r = p.run("/S " + run.path());
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err,
-                  "tillora: " + run / "SWASH_BBCH.out" + ": cannot write: No space left on device\n");
-    }
 }
 
 // True when `got` is `full` cut at a line end: only whole lines, none changed (nothing at all
@@ -201,14 +177,50 @@ bool whole_lines_of(const std::string& got, const std::string& full) {
            (got.empty() || (got.size() >= 2 && got.compare(got.size() - 2, 2, "\r\n") == 0));
 }
 
+// A memory file system of `bytes` mounted on a folder of its own for as long as the object
+// lives; `mounted()` is false where the process may not mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t bytes)
+        : mounted_(::mount("tillora-test", folder_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           ("size=" + std::to_string(bytes)).c_str()) == 0) {}
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+    const std::string& path() const { return folder_.path(); }
+
+private:
+    TempFolder folder_;
+    bool mounted_;
+};
+
+TEST(FullDisk, AnOutputOnAFullDiskEndsTheRunAndKeepsTheFilesWrittenBefore) {
+    // Room for the first location's file and a part of the second's.
+    ProgramFolder p;
+    const SmallDisk disk(16 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << "no memory file system can be mounted here";
+    const auto r = p.run({"/G", disk.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tillora: " + disk / "BBCH_Hamburg (H).out" +
+                         ": cannot write: No space left on device\n");
+    EXPECT_EQ(read_file_bytes(disk / kChateaudun), expected("runs_gw", kChateaudun));
+    const std::string hamburg = read_file_bytes(disk / "BBCH_Hamburg (H).out");
+    EXPECT_TRUE(whole_lines_of(hamburg, expected("runs_gw", "BBCH_Hamburg (H).out")));
+    EXPECT_FALSE(fs::exists(disk / "BBCH_Jokioinen (J).out"));
+}
+
 TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
     // The limit cuts each output in the middle of a line; the runs must leave whole lines and
     // say which file could not be written and why.
     ProgramFolder p;
     constexpr rlim_t kLimit = 4000;
+    RunOptions limit;
+    limit.file_size_limit = kLimit;
     {
         TempFolder run;
-        const auto r = run_with_file_limit(p, {"/G", run.path()}, kLimit);
+        const auto r = p.run({"/G", run.path()}, limit);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + run / kChateaudun + ": cannot write: File too large\n");
         const std::string got = read_file_bytes(run / kChateaudun);
@@ -227,7 +239,7 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
 
         TempFolder run;
         write_file(run / "bbch.in", input);
-        const auto r = run_with_file_limit(p, {"/B", run.path()}, kLimit);
+        const auto r = p.run({"/B", run.path()}, limit);
         EXPECT_EQ(r.status, 1);
         // Not the message of a faulty request: the input is sound, the output file is not.
         EXPECT_NE(r.err.find("tillora: " + run / "bbch.out" + ": cannot write: File too large\n"),
@@ -359,7 +371,7 @@ TEST(DataTableFaults, AFaultAtStartUpEndsTheRunBeforeAnyFileIsMade) {
         const auto r = p.run(c.run + " " + run.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + p.path() + c.message + "\n");
-        EXPECT_EQ(entries(run.path()), std::vector<std::string>{"bbch.in"});
+        EXPECT_EQ(names_in(run.path()), std::vector<std::string>{"bbch.in"});
     }
 }
 

@@ -46,6 +46,7 @@ struct Outcome {
     Activation activation = Activation::Interactive;
     bool failed = false;
     int exit_status = 0;
+    std::vector<std::string> faults;  // what the failed run said beside its message
     std::vector<HeadlessHost::Message> messages;
     bool quit = false;
 };
@@ -64,6 +65,7 @@ struct Session {
         } catch (const RunFailed& e) {
             outcome.failed = true;
             outcome.exit_status = e.exit_status;
+            outcome.faults = e.faults;
         }
         outcome.messages = host.messages;
         outcome.quit = host.quit_requested;
@@ -74,21 +76,29 @@ TEST(BatchRunModel, EveryKindOfFaultyRequestStopsAtItsRecord) {
     struct Case {
         const char* why;
         std::string line;
+        std::string cause;  // what the run says beside the record message
     };
+    const std::string kFewFields = "the request has fewer than five TAB-separated fields";
     const Case cases[] = {
-        {"empty line", ""},
-        {"three TABs", "1\t2\t1\t35"},
-        {"compartment 3", "3\t1\t1\t35\t1"},
-        {"compartment 0", "0\t1\t1\t35\t1"},
-        {"compartment text", "x\t1\t1\t35\t1"},
-        {"location 4 of 3", "1\t4\t1\t35\t1"},
-        {"location 0", "1\t0\t1\t35\t1"},
-        {"scenario 5 of 4", "2\t5\t1\t35\t1"},
-        {"crop 4 of 3", "1\t1\t4\t35\t1"},
-        {"crop index beyond 16 bits", "1\t1\t-40000\t35\t1"},
-        {"location index beyond 16 bits", "1\t32769\t1\t35\t1"},
-        {"code too large", "1\t1\t1\t1e999\t1"},
-        {"rate too large", "1\t1\t1\t35\t1e999"},
+        {"empty line", "", kFewFields},
+        {"three TABs", "1\t2\t1\t35", kFewFields},
+        {"compartment 3", "3\t1\t1\t35\t1", "compartment \"3\" is neither 1 nor 2"},
+        {"compartment 0", "0\t1\t1\t35\t1", "compartment \"0\" is neither 1 nor 2"},
+        {"compartment text", "x\t1\t1\t35\t1", "compartment \"x\" is neither 1 nor 2"},
+        {"location 4 of 3", "1\t4\t1\t35\t1",
+         "Standort(0): list position 3 does not exist (the list has 3 entries)"},
+        {"location 0", "1\t0\t1\t35\t1",
+         "Standort(0): list position -1 does not exist (the list has 3 entries)"},
+        {"scenario 5 of 4", "2\t5\t1\t35\t1",
+         "Standort(1): list position 4 does not exist (the list has 4 entries)"},
+        {"crop 4 of 3", "1\t1\t4\t35\t1",
+         "Kultur(0): list position 3 does not exist (the list has 3 entries)"},
+        {"crop index beyond 16 bits", "1\t1\t-40000\t35\t1",
+         "crop: the index -40001 is outside the range -32768..32767"},
+        {"location index beyond 16 bits", "1\t32769\t1\t35\t1",
+         "location: the index 32768 is outside the range -32768..32767"},
+        {"code too large", "1\t1\t1\t1e999\t1", "BBCH code \"1e999\" is too large a number"},
+        {"rate too large", "1\t1\t1\t35\t1e999", "nominal rate \"1e999\" is too large a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -103,6 +113,7 @@ TEST(BatchRunModel, EveryKindOfFaultyRequestStopsAtItsRecord) {
         EXPECT_EQ(s.outcome.messages[0].title, "Fatal error");
         EXPECT_EQ(s.outcome.messages[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(s.outcome.messages[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(s.outcome.faults, std::vector<std::string>{"record 2: " + c.cause});
         EXPECT_TRUE(s.outcome.quit);
         EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"),
                   test::crlf({kVersion, kHeader, kGoodRow}));
@@ -118,6 +129,9 @@ TEST(BatchRunModel, AFaultOfTheHandlersIsAFaultyRequestToo) {
     EXPECT_TRUE(s.outcome.failed);
     ASSERT_EQ(s.outcome.messages.size(), 1u);
     EXPECT_EQ(s.outcome.messages[0].text, "Problem in file BBCH.in at record 2. Please check!");
+    // The cause names the table that is missing, not the request.
+    EXPECT_EQ(s.outcome.faults, std::vector<std::string>{"record 2: " + f.program.path() +
+                                                         "/crop_SW_Interception.Tab: file not found"});
     EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"),
               test::crlf({kVersion, kHeader, kGoodRow}));
 }
@@ -139,8 +153,9 @@ TEST(BatchRunModel, LineEndsDecideTheRequests) {
         {"a lone CR stays in the line (it ends the rate's number)",
          "header\r\n" + kGoodRequest + "\r" + kGoodRequest + "\r\n",
          test::crlf({kVersion, kHeader, kGoodRow})},
-        {"a LF alone stays in the line (the rate reads over it)",
-         "header\r\n1\t2\t1\t35\t2\n00\r\n", test::crlf({kVersion, kHeader, kGoodRow})},
+        {"a LF alone ends a line as CR LF does",
+         "header\n" + kGoodRequest + "\n" + kGoodRequest + "\r\n" + kGoodRequest + "\n",
+         test::crlf({kVersion, kHeader, kGoodRow, kGoodRow, kGoodRow})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

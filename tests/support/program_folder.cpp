@@ -1,8 +1,13 @@
 #include "program_folder.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +26,86 @@ ProgramFolder::Result ProgramFolder::run(const std::string& args) const {
                                 exe() + "' " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << command;
-    return {WEXITSTATUS(raw), read_file_bytes(out), read_file_bytes(err)};
+    Result r;
+    r.status = WEXITSTATUS(raw);
+    r.out = read_file_bytes(out);
+    r.err = read_file_bytes(err);
+    return r;
+}
+
+ProgramFolder::Result ProgramFolder::run(const std::vector<std::string>& args,
+                                         const RunOptions& options) const {
+    return start(args, options).wait();
+}
+
+ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args,
+                                            const RunOptions& options) const {
+    static int started = 0;
+    const std::string n = std::to_string(++started);
+    const std::string out = scratch_ / ("stdout." + n), err = scratch_ / ("stderr." + n);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(null, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+        if (options.file_size_limit != RLIM_INFINITY) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{options.file_size_limit, options.file_size_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        if (::chdir(options.directory.c_str()) != 0) ::_exit(125);
+        std::string program = exe();
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv{program.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return Started(pid, out, err, options.timeout_seconds);
+}
+
+ProgramFolder::Started::Started(Started&& other) noexcept
+    : pid_(other.pid_), out_(std::move(other.out_)), err_(std::move(other.err_)),
+      timeout_(other.timeout_) {
+    other.pid_ = -1;
+}
+
+ProgramFolder::Started::~Started() {
+    if (pid_ > 0) (void)wait();
+}
+
+ProgramFolder::Result ProgramFolder::Started::wait() {
+    Result r;
+    if (pid_ <= 0) return r;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+        if (done == pid_) break;
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid_, SIGKILL);
+            ::wait4(pid_, &status, 0, &usage);
+            r.hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file_bytes(out_);
+    r.err = read_file_bytes(err_);
+    r.peak_kib = usage.ru_maxrss;
+    return r;
 }
 
 }  // namespace tillora::test

@@ -2,10 +2,21 @@
 // A program folder for the end-to-end tests: the built executable with the small run tables of
 // tests/fixtures/runs_tables and 180 climate files of a heading line beside it.
 #include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <vector>
 
 #include "test_support.h"
 
 namespace tillora::test {
+
+// How the program is started.
+struct RunOptions {
+    std::string directory = "/";  // the current directory it starts in
+    int timeout_seconds = 60;     // a run still going then is killed and counts as hung
+    rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored: a write past it fails
+    bool as_nobody = false;       // started as the user nobody when the tests run as root
+};
 
 class ProgramFolder {
 public:
@@ -15,12 +26,34 @@ public:
     const std::string& path() const { return folder_.path(); }
 
     struct Result {
-        int status;
-        std::string out, err;  // standard output and standard error
+        int status = -1;            // the exit status; -1 when it did not exit
+        std::string out, err;       // standard output and standard error
+        bool hung = false;          // killed at the time-out
+        long peak_kib = 0;          // peak resident memory
     };
+    // A started program, waited for with wait() (or when the object goes).
+    class Started {
+    public:
+        Started(pid_t pid, std::string out, std::string err, int timeout_seconds)
+            : pid_(pid), out_(std::move(out)), err_(std::move(err)), timeout_(timeout_seconds) {}
+        Started(Started&& other) noexcept;
+        Started(const Started&) = delete;
+        ~Started();
+        pid_t pid() const { return pid_; }
+        Result wait();
+
+    private:
+        pid_t pid_;
+        std::string out_, err_;
+        int timeout_;
+    };
+
     // Runs the program from the root folder with no display and a Qt platform that does not
-    // exist: a run that touched the toolkit would fail.
+    // exist: a run that touched the toolkit would fail. The arguments go through the shell.
     Result run(const std::string& args) const;
+    // The same without a shell, each argument as it stands.
+    Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
+    Started start(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
 private:
     TempFolder folder_;

@@ -29,6 +29,10 @@ std::string read_file_bytes(const std::string& path);
 bool file_exists(const std::string& path);
 // Lines joined with CR LF after each.
 std::string crlf(const std::vector<std::string>& lines);
+// The names in a folder, dot files too, in name order.
+std::vector<std::string> names_in(const std::string& folder);
+// Makes a socket file at `path` (a path short enough for one).
+void make_socket(const std::string& path);
 // Copies every file and folder of `from` into `to` (created when missing).
 void copy_tree(const std::string& from, const std::string& to);
 // Writes the 180 climate files (codes C H J K N P O S T, years 07..26) into

@@ -633,6 +633,8 @@ std::string day_line(int day, const std::string& value) {
 }
 
 struct ClimateFolder : Folder {
+    // Whether the files of a location end their lines with a LF alone (by location code).
+    std::string lf_only_at;
     // Every file: a heading and 365 days of value 0; `edit` may change any file's lines.
     void write_all(const std::function<void(const std::string&, std::vector<std::string>&)>& edit) {
         const char* codes = "CHJKNPOST";
@@ -645,7 +647,12 @@ struct ClimateFolder : Folder {
                 edit(name, lines);
                 // Thiva's files are present in lower case.
                 std::string on_disk = codes[p] == 'T' ? "t" + std::string(name + 1) : name;
-                write("climate files/" + on_disk, crlf(lines));
+                std::string bytes = crlf(lines);
+                if (lf_only_at.find(codes[p]) != std::string::npos) {
+                    bytes.clear();
+                    for (const std::string& l : lines) bytes += l + "\n";
+                }
+                write("climate files/" + on_disk, bytes);
             }
     }
 };
@@ -680,6 +687,23 @@ TEST(ClimateLoader, TheMeanOfTwentyYearsPerLocationAndDay) {
     EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(8, 5), 0.0);
     EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(1, 100), 0.0);
     EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(0, 1), 0.0);
+}
+
+TEST(ClimateLoader, FilesWithLineFeedsAloneGiveTheMeansOfTheirCrLfTwins) {
+    auto values = [](const std::string&, std::vector<std::string>& lines) {
+        for (int d = 1; d <= 365; d += 7) lines[static_cast<std::size_t>(d)] = day_line(d, "0.25");
+    };
+    ClimateFolder crlf_files, lf_files;
+    lf_files.lf_only_at = "CKT";
+    crlf_files.write_all(values);
+    lf_files.write_all(values);
+    lade_Klimadateien(crlf_files.pv, crlf_files.t, {});
+    lade_Klimadateien(lf_files.pv, lf_files.t, {});
+    for (int p = 1; p <= 9; ++p)
+        for (int d = 1; d <= 375; ++d)
+            ASSERT_EQ(lf_files.t.Niederschlag_Mittel(p, d), crlf_files.t.Niederschlag_Mittel(p, d))
+                << p << " " << d;
+    EXPECT_DOUBLE_EQ(lf_files.t.Niederschlag_Mittel(1, 8), 2.5);
 }
 
 TEST(ClimateLoader, AFileWithOnlyItsHeadingAddsNothing) {

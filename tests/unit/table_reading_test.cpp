@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 
 #include "support/test_support.h"
@@ -108,14 +109,57 @@ TEST(TrimBlanks, RemovesBlanksOnlyAtBothEnds) {
     EXPECT_EQ(trim_blanks(""), "");
 }
 
-TEST(LineReader, CrLfEndsALineAndALoneCrOrLfStaysInIt) {
-    LineReader r("t.tab", "a\r\nb\rc\nd\r\n\r\nlast\r");
+// The lines of `bytes` as the reader of the tables and the reader of the batch input give them.
+std::vector<std::string> lines_in_memory(const std::string& bytes) {
+    LineReader r("t.tab", bytes);
     std::vector<std::string> got;
     while (!r.at_end()) got.push_back(r.read_line());
-    EXPECT_EQ(got, (std::vector<std::string>{"a", "b\rc\nd", "", "last\r"}));
-    EXPECT_EQ(r.line_number(), 4);
+    return got;
+}
+std::vector<std::string> lines_from_file(const std::string& bytes) {
+    test::TempFolder dir;
+    test::write_file(dir / "bbch.in", bytes);
+    StreamLineReader r("bbch.in", open_input(AT_FDCWD, dir / "bbch.in", "bbch.in"));
+    std::vector<std::string> got;
+    while (!r.at_end()) got.emplace_back(r.read_line());
+    return got;
+}
+
+TEST(LineReader, CrLfOrALoneLfEndsALineAndALoneCrStaysInIt) {
+    const std::string block(64 * 1024, 'x');  // the batch input is read in blocks of this size
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the line ends", "a\r\nb\rc\nd\r\n\r\nlast\r", {"a", "b\rc", "d", "", "last\r"}},
+        {"a LF alone, an empty line, no end at the end", "a\nb\n\nc", {"a", "b", "", "c"}},
+        {"a CR before CR LF stays", "a\r\r\nb\r", {"a\r", "b\r"}},
+        {"a line end at the very end opens no line", "head\r\n", {"head"}},
+        {"nothing", "", {}},
+        {"a CR LF split between two blocks", block.substr(1) + "\r\nnext\n",
+         {block.substr(1), "next"}},
+        {"lines longer than a block", block + block + "\n" + block + "\r\nend",
+         {block + block, block, "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines_in_memory(c.bytes), c.lines);
+        EXPECT_EQ(lines_from_file(c.bytes), c.lines);
+    }
+    LineReader r("t.tab", "a\nb\r\n");
+    r.skip_line();
+    r.skip_line();
+    EXPECT_EQ(r.line_number(), 2);
     EXPECT_EQ(fault_message([&] { r.read_line(); }),
-              "t.tab, line 5: the file ends before this line");
+              "t.tab, line 3: the file ends before this line");
+    test::TempFolder dir;
+    test::write_file(dir / "bbch.in", "header\n");
+    StreamLineReader s("bbch.in", open_input(AT_FDCWD, dir / "bbch.in", "bbch.in"));
+    s.skip_line();
+    EXPECT_EQ(fault_message([&] { s.read_line(); }),
+              "bbch.in, line 2: the file ends before this line");
 }
 
 TEST(LineReader, WhereAskedALoneCrEndsALineToo) {
@@ -125,15 +169,6 @@ TEST(LineReader, WhereAskedALoneCrEndsALineToo) {
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c\nd", "", "last"}));
 }
 
-TEST(LineReader, ACrLfAtTheEndOpensNoFurtherLineAndAnEmptyFileHasNone) {
-    LineReader r("x.cli", "head\r\n");
-    EXPECT_EQ(r.read_line(), "head");
-    EXPECT_TRUE(r.at_end());
-    LineReader empty("y.cli", "");
-    EXPECT_TRUE(empty.at_end());
-    EXPECT_EQ(fault_message([&] { empty.skip_line(); }),
-              "y.cli, line 1: the file ends before this line");
-}
 
 TEST(FieldReader, TakesTheTrimmedTextBeforeTheFirstTabAndCountsTheAdvances) {
     LineReader where("BBCH_GW_Hamburg.tab", "  Wheat \t\t x y \tlast");

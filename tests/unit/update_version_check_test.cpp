@@ -2,7 +2,10 @@
 // each version page opens, what stays in the program folder, and the silent failures.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,46 @@ TEST_F(UpdateVersionCheck, OlderLongerCopyLeavesNothingBehind) {
     suche_nach_update(pv, host, page_url("short"));
     EXPECT_EQ(host.seen, kNothing);
     EXPECT_EQ(read_file_bytes(folder / "Version.htm"), page);
+}
+
+TEST(UpdateVersionCheckCopy, WhatStandsAtTheCopysNameIsReplacedWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    const std::string page = "<html>\r\nTillora_3_setup_20260217.exe";
+    TempFolder folder, outside;
+    write_file(outside / "target.htm", "someone else's file");
+    HeadlessHost host;
+    host.fetcher = [&](const std::string&) {
+        return std::optional<std::vector<std::uint8_t>>(std::in_place, page.begin(), page.end());
+    };
+    ProcessValues pv = values_for(folder.path());
+    // A link is replaced, not written through; a FIFO is replaced, not opened.
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a FIFO");
+        if (link)
+            fs::create_symlink(outside / "target.htm", folder / "Version.htm");
+        else
+            ASSERT_EQ(::mkfifo((folder / "Version.htm").c_str(), 0644), 0);
+        suche_nach_update(pv, host, "https://updates.tillora.example/Tillora_3/");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "Version.htm")));
+        EXPECT_EQ(read_file_bytes(folder / "Version.htm"), page);
+        fs::remove(folder / "Version.htm");
+    }
+    EXPECT_EQ(read_file_bytes(outside / "target.htm"), "someone else's file");
+    // A copy that cannot be written whole leaves the old one as it was, and nothing beside it.
+    write_file(folder / "Version.htm", "old copy");
+    {
+        struct rlimit before {};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        suche_nach_update(pv, host, "https://updates.tillora.example/Tillora_3/");
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, old_handler);
+    }
+    EXPECT_EQ(read_file_bytes(folder / "Version.htm"), "old copy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(UpdateVersionCheck, FailedFetchIsSilentAndTouchesNoFile) {

@@ -1,0 +1,292 @@
+#include "platform/file_system.h"
+
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tables/fault.h"
+
+namespace tillora {
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string kind_of_file(mode_t mode) {
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a file";
+}
+
+FileDescriptor open_input(int at, const std::string& path, const std::string& shown) {
+    // A FIFO opened for reading waits for a writer, and a device may wait for anything: the
+    // open itself must not wait, and only a plain file is read.
+    FileDescriptor file(::openat(at, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.is_open()) {
+        // A socket cannot be opened at all; say what stands there rather than the system's word.
+        const int error = errno;
+        struct stat st {};
+        if (error == ENXIO && ::fstatat(at, path.c_str(), &st, 0) == 0)
+            throw Fault(shown + ": cannot read: is " + kind_of_file(st.st_mode));
+        throw Fault(shown + ": cannot open: " + std::strerror(error));
+    }
+    require_plain_file(file, shown);
+    return file;
+}
+
+void require_plain_file(const FileDescriptor& file, const std::string& shown) {
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        throw Fault(shown + ": cannot read: " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw Fault(shown + ": cannot read: is " + kind_of_file(st.st_mode));
+}
+
+std::string read_input(const FileDescriptor& file, const std::string& shown, std::size_t limit) {
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        throw Fault(shown + ": cannot read: " + std::strerror(errno));
+    auto too_large = [&](unsigned long long size) {
+        return Fault(shown + ": cannot read: its " + std::to_string(size) +
+                     " bytes are more than the " + std::to_string(limit) +
+                     " that a data file may have");
+    };
+    if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > limit)
+        throw too_large(static_cast<unsigned long long>(st.st_size));
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Fault(shown + ": cannot read: " + std::strerror(errno));
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit)
+            throw too_large(bytes.size() + static_cast<std::size_t>(n));
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+Folder::Folder(std::string path) : path_(std::move(path)) {
+    fd_ = FileDescriptor(::open(path_.empty() ? "." : path_.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.is_open()) throw Fault(path_ + ": cannot open the folder: " + std::strerror(errno));
+}
+
+std::vector<std::string> Folder::names() const {
+    // The listing reads through a descriptor of its own, which closedir takes with it.
+    const int fd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw Fault(path_ + ": cannot list the folder: " + std::strerror(error));
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) break;
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    const int error = errno;
+    ::closedir(d);
+    if (error != 0) throw Fault(path_ + ": cannot list the folder: " + std::strerror(error));
+    return names;
+}
+
+bool Folder::try_lock() {
+    for (;;) {
+        if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
+    }
+}
+
+void Folder::wait_for_lock() {
+    while (::flock(fd_.get(), LOCK_EX) != 0)
+        if (errno != EINTR) throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
+}
+
+namespace {
+
+constexpr char kMark[] = ".tillora-";
+constexpr std::size_t kMarkSize = sizeof kMark - 1;
+constexpr std::size_t kRandomSize = 6;
+
+// Whether a name is one that ReplacingFile gives a file on its way: ".", the final name (or its
+// first 200 characters), ".tillora-" and six letters or digits.
+bool is_temporary_name(const std::string& n) {
+    if (n.size() < 1 + kMarkSize + kRandomSize || n[0] != '.') return false;
+    const std::size_t mark = n.size() - kRandomSize - kMarkSize;
+    if (n.compare(mark, kMarkSize, kMark) != 0) return false;
+    for (std::size_t i = n.size() - kRandomSize; i < n.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+    return true;
+}
+
+std::string temporary_name(const std::string& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[kRandomSize] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        // Without the system's random numbers the process and the time still tell writers apart.
+        const unsigned long long seed =
+            static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+            static_cast<unsigned long long>(::time(nullptr));
+        for (std::size_t i = 0; i < kRandomSize; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string n = "." + name.substr(0, 200) + kMark;
+    for (unsigned char r : random) n += kLetters[r % (sizeof kLetters - 1)];
+    return n;
+}
+
+}  // namespace
+
+void remove_abandoned_files(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0) ::close(fd);
+        return;  // nothing can be cleared; the run itself reports a folder it cannot use
+    }
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(d))
+        if (is_temporary_name(e->d_name)) found.emplace_back(e->d_name);
+    ::closedir(d);
+    for (const std::string& n : found) {
+        FileDescriptor f(
+            ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat held {}, named {};
+        // A writer that lives holds its file's lock; the lock of a writer that is gone is free.
+        if (!f.is_open() || ::fstat(f.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
+            ::flock(f.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(folder, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            (void)::unlinkat(folder, n.c_str(), 0);
+    }
+}
+
+ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name)
+    : path_(!folder_path.empty() && folder_path.back() == '/' ? folder_path + name
+                                                               : folder_path + "/" + name),
+      name_(std::move(name)) {
+    // The folder's own descriptor: the file does not depend on the lifetime of the caller's.
+    folder_ = FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!folder_.is_open())
+        throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
+    // The new file takes the permissions of a plain file it replaces.
+    struct stat old {};
+    const bool replaces_file = ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               S_ISREG(old.st_mode);
+    fd_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+    unnamed_ = fd_.is_open();
+    if (!unnamed_) {
+        // A file system without unnamed files (or a folder that takes no file at all: the named
+        // attempt gives its cause).
+        for (int attempt = 0; attempt < 100 && !fd_.is_open(); ++attempt) {
+            temporary_ = temporary_name(name_);
+            fd_ = FileDescriptor(::openat(folder_.get(), temporary_.c_str(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          0644));
+            if (!fd_.is_open() && errno != EEXIST) break;
+        }
+        if (!fd_.is_open()) {
+            const int error = errno;
+            temporary_.clear();
+            throw Fault(path_ + ": cannot create the file: " + std::strerror(error));
+        }
+    }
+    // Locked for as long as this writer lives: remove_abandoned_files leaves it alone.
+    (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    if (replaces_file) (void)::fchmod(fd_.get(), old.st_mode & 07777);
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+int ReplacingFile::write_all(const char* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_.get(), data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void ReplacingFile::truncate(off_t size) { (void)::ftruncate(fd_.get(), size); }
+
+void ReplacingFile::commit() {
+    if (!fd_.is_open()) throw Fault(path_ + ": cannot write: the file is closed");
+    auto fail = [&](const char* what, int error) {
+        discard();
+        throw Fault(path_ + ": " + what + ": " + std::strerror(error));
+    };
+    if (unnamed_) {
+        // A name of its own first: a file cannot be linked over an existing name.
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd_.get());
+        for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
+            std::string n = temporary_name(name_);
+            if (::linkat(fd_.get(), "", folder_.get(), n.c_str(), AT_EMPTY_PATH) == 0 ||
+                (errno != EEXIST &&
+                 ::linkat(AT_FDCWD, proc.c_str(), folder_.get(), n.c_str(), AT_SYMLINK_FOLLOW) == 0))
+                temporary_ = std::move(n);
+            else if (errno != EEXIST)
+                fail("cannot give the file its name", errno);
+        }
+        if (temporary_.empty()) fail("cannot give the file its name", EEXIST);
+    }
+    // Closing reports what the file system could not store; the lock stays with a second
+    // descriptor until the file has its name.
+    FileDescriptor lock_holder(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+    if (::close(fd_.release()) != 0) {
+        const int error = errno;
+        fd_ = std::move(lock_holder);
+        fail("cannot write", error);
+    }
+    if (::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
+        const int error = errno;
+        fd_ = std::move(lock_holder);
+        fail("cannot give the file its name", error);
+    }
+    temporary_.clear();
+}
+
+void ReplacingFile::discard() {
+    if (!temporary_.empty()) {
+        (void)::unlinkat(folder_.get(), temporary_.c_str(), 0);
+        temporary_.clear();
+    }
+    fd_ = FileDescriptor();
+}
+
+}  // namespace tillora

@@ -1,0 +1,120 @@
+#pragma once
+// The file system as the program uses it: inputs that must be plain files and are opened
+// without ever blocking, folders opened once and named by their descriptor, and files written
+// under a name of their own that take their final name only when they are complete.
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tillora {
+
+// An open file descriptor, closed with its owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    bool is_open() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// What stands at a path when it is not a plain file: "a FIFO", "a folder", "a socket" ...
+std::string kind_of_file(mode_t mode);
+
+// Opens `path` (relative to the folder `at`, or to the current one when `at` is AT_FDCWD) for
+// reading. The open never waits (a FIFO or a device would make it wait for a writer), and what
+// stands there must be a plain file. Faults name `shown`, the path as the user knows it, and
+// the cause: "<shown>: cannot open: No such file or directory", "<shown>: cannot read: is a FIFO".
+FileDescriptor open_input(int at, const std::string& path, const std::string& shown);
+
+// A Fault naming `shown` and what stands there when the open file is not a plain file.
+void require_plain_file(const FileDescriptor& file, const std::string& shown);
+
+// The whole content of an input opened by open_input. A file of more than `limit` bytes is a
+// Fault naming `shown` and its size before any of it is read.
+std::string read_input(const FileDescriptor& file, const std::string& shown, std::size_t limit);
+
+// An open folder. Files inside it are named relative to its descriptor, so renaming or
+// replacing the folder's path while a run works does not move the run's files elsewhere.
+class Folder {
+public:
+    // A Fault naming `path` and the cause when it is not there, not a folder or cannot be read.
+    explicit Folder(std::string path);
+
+    const std::string& path() const { return path_; }
+    int fd() const { return fd_.get(); }
+    // The names in the folder, "." and ".." left out; a Fault when it cannot be listed.
+    std::vector<std::string> names() const;
+    // Takes the folder's advisory lock for as long as the object lives, waiting while another
+    // process holds it. `on_wait` runs once before a wait, when there is one.
+    template <typename OnWait>
+    void lock(OnWait&& on_wait) {
+        if (!try_lock()) {
+            on_wait();
+            wait_for_lock();
+        }
+    }
+
+private:
+    bool try_lock();
+    void wait_for_lock();
+
+    std::string path_;
+    FileDescriptor fd_;
+};
+
+// Removes what writers that are gone left of their files in a folder: the names that a
+// ReplacingFile gives its file on the way to the final name. A writer's file is locked for as
+// long as the writer lives, so a file still being written is never taken.
+void remove_abandoned_files(int folder);
+
+// A file that replaces `name` in a folder: written as a file without a name (or, where the file
+// system cannot make one, under a name of its own), it takes `name` by an atomic rename when
+// commit() is called. Until then whatever stood at `name` stays as it was; a file that is never
+// committed leaves nothing. A link at `name` is replaced, never followed.
+class ReplacingFile {
+public:
+    // A Fault naming the final path and the cause when the file cannot be made.
+    ReplacingFile(int folder, const std::string& folder_path, std::string name);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The final path, for messages.
+    const std::string& path() const { return path_; }
+    bool is_open() const { return fd_.is_open(); }
+    int fd() const { return fd_.get(); }
+    // Writes all the bytes; 0 or the error number of the write that failed, with the number of
+    // bytes that went out before it in `done`.
+    int write_all(const char* data, std::size_t size, std::size_t& done);
+    // Cuts the file to `size` bytes.
+    void truncate(off_t size);
+    // Gives the file its final name and closes it; a Fault naming the path and the cause when it
+    // cannot (the file is then dropped and the old one stays).
+    void commit();
+    // Drops the file; the old one stays.
+    void discard();
+
+private:
+    FileDescriptor folder_;
+    std::string path_, name_;
+    FileDescriptor fd_;
+    std::string temporary_;  // the file's own name while it has one
+    bool unnamed_ = false;   // made without a name
+};
+
+}  // namespace tillora

@@ -1,0 +1,202 @@
+// The output files of the runs: written under a name of their own, they replace the file of their
+// name only when complete, or with their whole lines when a fault ends the run.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "runs/output_file.h"
+#include "tables/fault.h"
+#include "test_support.h"
+
+namespace tillora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files of this process may grow to `bytes` while the object lives; a write past the limit
+// fails with EFBIG, as one on a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit before_{};
+    void (*old_handler_)(int);
+};
+
+TEST(OutputFiles, TheOldFileStaysAsItWasUntilTheNewOneIsComplete) {
+    test::TempFolder dir;
+    const Folder folder(dir.path());
+    test::write_file(dir / "SWASH_BBCH.out", std::string(1000, 'x'));
+    OutputFile out(folder, "SWASH_BBCH.out");
+    EXPECT_EQ(out.path(), dir / "SWASH_BBCH.out");
+    out.write_line(version_line("3.08 (17 February 2026)"));
+    out.write_line(join_columns({"a", "", "b\xE9", ""}));
+    out.write_line("");
+    EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), std::string(1000, 'x'));
+    out.close();
+    EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"),
+              "Tillora version:\t3.08 (17 February 2026)\r\na\t\tb\xE9\t\r\n\r\n");
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"SWASH_BBCH.out"});
+    EXPECT_THROW(out.write_line("late"), Fault);
+}
+
+TEST(OutputFiles, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
+    test::TempFolder dir, elsewhere;
+    const Folder folder(dir.path());
+    const std::string target = elsewhere / "target.out";
+    test::write_file(target, "someone else's file\r\n");
+    for (const char* n : {"plain.out", "narrow.out", "named.out"})
+        test::write_file(dir / n, std::string(5000, 'o'));
+    fs::permissions(dir / "narrow.out", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_hard_link(dir / "named.out", elsewhere / "other name.out");
+    fs::create_symlink(target, dir / "link.out");
+    fs::create_symlink(elsewhere / "never made.out", dir / "dangling.out");
+    ASSERT_EQ(::mkfifo((dir / "fifo.out").c_str(), 0644), 0);
+
+    const std::vector<std::string> names = {"plain.out", "narrow.out", "named.out", "link.out",
+                                            "dangling.out", "fifo.out"};
+    for (const std::string& n : names) {
+        OutputFile out(folder, n);
+        out.write_line("new " + n);
+        out.close();
+    }
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / n)));
+        EXPECT_EQ(test::read_file_bytes(dir / n), "new " + n + "\r\n");
+    }
+    // A plain file's permissions stay; the rest gets the permissions of a new file.
+    EXPECT_EQ(fs::status(dir / "narrow.out").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "plain.out").permissions() & fs::perms::all,
+              fs::status(target).permissions() & fs::perms::all);
+    // Nothing outside the folder was written or made.
+    EXPECT_EQ(test::read_file_bytes(target), "someone else's file\r\n");
+    EXPECT_EQ(test::read_file_bytes(elsewhere / "other name.out"), std::string(5000, 'o'));
+    EXPECT_FALSE(fs::exists(elsewhere / "never made.out"));
+}
+
+TEST(OutputFiles, ColumnsOfEveryLengthAreWrittenAsJoined) {
+    test::TempFolder dir;
+    std::string expected;
+    {
+        OutputFile out(Folder(dir.path()), "BBCH_Porto (O).out");
+        const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz\xE9\t";
+        for (std::size_t a = 0; a <= 40; ++a)
+            for (std::size_t b : {std::size_t{0}, std::size_t{3}, a}) {
+                const std::string_view first = std::string_view(text).substr(0, a);
+                const std::string_view second = std::string_view(text).substr(a % 7, b);
+                out.write_columns({first, second, "", second});
+                expected += std::string(first) + "\t" + std::string(second) + "\t\t" +
+                            std::string(second) + "\r\n";
+            }
+        // A line longer than a block, between short ones.
+        const std::string long_line(200000, 'x');
+        out.write_line(long_line);
+        out.write_line("end");
+        expected += long_line + "\r\nend\r\n";
+        out.close();
+    }
+    EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Porto (O).out"), expected);
+}
+
+TEST(OutputFiles, AFaultThatEndsTheRunLeavesEveryLineWrittenBeforeIt) {
+    test::TempFolder dir;
+    const Folder folder(dir.path());
+    test::write_file(dir / "BBCH_Hamburg (H).out", "the previous run's file\r\n");
+    std::string expected;
+    try {
+        OutputFile out(folder, "BBCH_Hamburg (H).out");
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = join_columns({"Hamburg", "Potatoes", std::to_string(i)});
+            out.write_line(line);
+            expected += line + "\r\n";
+        }
+        // Many blocks have gone out, but not under the file's name.
+        EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"), "the previous run's file\r\n");
+        throw Fault("BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
+    } catch (const Fault&) {
+    }
+    EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"), expected);
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"BBCH_Hamburg (H).out"});
+}
+
+TEST(OutputFiles, AFileThatCannotKeepItsLinesSaysWhy) {
+    test::TempFolder dir;
+    const Folder folder(dir.path());
+    OutputFile out(folder, "bbch.out");
+    out.write_line("Tillora version:");
+    // A folder took the file's name meanwhile: the lines cannot have it.
+    fs::create_directory(dir / "bbch.out");
+    const std::optional<std::string> fault = out.keep_written_lines();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->rfind(dir / "bbch.out" + ": cannot give the file its name: ", 0), 0u) << *fault;
+    EXPECT_TRUE(fs::is_directory(dir / "bbch.out"));
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
+    // Once done, there is nothing more to keep or to say.
+    EXPECT_FALSE(out.keep_written_lines().has_value());
+}
+
+TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileKeepsItsWholeLines) {
+    test::TempFolder dir;
+    const Folder folder(dir.path());
+    const std::string line(79, 'x');
+    std::string kept;
+    {
+        const FileSizeLimit limit(1000);  // 12 lines and a part of the 13th
+        OutputFile out(folder, "bbch.out");
+        for (int i = 0; i < 20; ++i) out.write_line(line);
+        try {
+            out.close();
+            FAIL() << "wrote past the file size limit";
+        } catch (const Fault& e) {
+            EXPECT_EQ(std::string(e.what()), dir / "bbch.out" + ": cannot write: File too large");
+        }
+        for (int i = 0; i < 12; ++i) kept += line + "\r\n";
+    }
+    EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), kept);
+    {
+        // A block that fills up is written at once, and its fault comes from that line's write.
+        const FileSizeLimit limit(1000);
+        OutputFile out(folder, "SWASH_BBCH.out");
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 100000; ++i) out.write_line(line);
+            },
+            Fault);
+    }
+    EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), kept);
+}
+
+TEST(OutputFiles, AFolderThatTakesNoFileIsAFaultNamingThePathAndTheCause) {
+    test::TempFolder dir;
+    EXPECT_EQ(test::fault_message([&] { Folder f(dir / "missing"); }),
+              dir / "missing" + ": cannot open the folder: No such file or directory");
+    test::write_file(dir / "afile", "x");
+    EXPECT_EQ(test::fault_message([&] { Folder f(dir / "afile"); }),
+              dir / "afile" + ": cannot open the folder: Not a directory");
+    // sysfs makes no file on request, whoever asks.
+    const Folder sys("/sys/kernel");
+    const std::string message = test::fault_message([&] { OutputFile out(sys, "bbch.out"); });
+    EXPECT_EQ(message.rfind("/sys/kernel/bbch.out: cannot create the file: ", 0), 0u) << message;
+}
+
+}  // namespace
+}  // namespace tillora
