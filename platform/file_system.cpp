@@ -38,9 +38,11 @@ std::string kind_of_file(mode_t mode) {
     return "not a file";
 }
 
-FileDescriptor open_input(int at, const std::string& path, const std::string& shown) {
-    // A FIFO opened for reading waits for a writer, and a device may wait for anything: the
-    // open itself must not wait, and only a plain file is read.
+namespace {
+
+// Opens for reading without waiting: a FIFO opened for reading waits for a writer, and a device
+// may wait for anything.
+FileDescriptor open_without_waiting(int at, const std::string& path, const std::string& shown) {
     FileDescriptor file(::openat(at, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.is_open()) {
         // A socket cannot be opened at all; say what stands there rather than the system's word.
@@ -50,21 +52,34 @@ FileDescriptor open_input(int at, const std::string& path, const std::string& sh
             throw Fault(shown + ": cannot read: is " + kind_of_file(st.st_mode));
         throw Fault(shown + ": cannot open: " + std::strerror(error));
     }
-    require_plain_file(file, shown);
     return file;
 }
 
-void require_plain_file(const FileDescriptor& file, const std::string& shown) {
+// What stands behind an open file; a Fault naming `shown` when it is not a plain file.
+struct stat plain_file_status(const FileDescriptor& file, const std::string& shown) {
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
         throw Fault(shown + ": cannot read: " + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw Fault(shown + ": cannot read: is " + kind_of_file(st.st_mode));
+    return st;
 }
 
-std::string read_input(const FileDescriptor& file, const std::string& shown, std::size_t limit) {
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0)
-        throw Fault(shown + ": cannot read: " + std::strerror(errno));
+}  // namespace
+
+FileDescriptor open_input(int at, const std::string& path, const std::string& shown) {
+    FileDescriptor file = open_without_waiting(at, path, shown);
+    (void)plain_file_status(file, shown);
+    return file;
+}
+
+std::string read_input(int at, const std::string& path, const std::string& shown,
+                       std::size_t limit) {
+    return read_opened_input(open_without_waiting(at, path, shown), shown, limit);
+}
+
+std::string read_opened_input(const FileDescriptor& file, const std::string& shown,
+                              std::size_t limit) {
+    const struct stat st = plain_file_status(file, shown);
     auto too_large = [&](unsigned long long size) {
         return Fault(shown + ": cannot read: its " + std::to_string(size) +
                      " bytes are more than the " + std::to_string(limit) +
@@ -273,12 +288,30 @@ void ReplacingFile::commit() {
         fd_ = std::move(lock_holder);
         fail("cannot write", error);
     }
-    if (::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = take_final_name()) {
         fd_ = std::move(lock_holder);
         fail("cannot give the file its name", error);
     }
     temporary_.clear();
+}
+
+int ReplacingFile::take_final_name() {
+    const int folder = folder_.get();
+    const char* const from = temporary_.c_str();
+    const char* const to = name_.c_str();
+    // A file in the way is exchanged with the new one in one step and then removed. Renaming
+    // over it would do the same, but ext4 then writes the new file out at once, which makes
+    // replacing a file several times as costly as making one.
+    struct stat old {};
+    if (::fstatat(folder, to, &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(old.st_mode) &&
+        ::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, from, 0) == 0) return 0;
+        // A folder took the name meanwhile: it goes back where it was.
+        const int error = errno;
+        (void)::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
+        return error;
+    }
+    return ::renameat(folder, from, folder, to) == 0 ? 0 : errno;
 }
 
 void ReplacingFile::discard() {

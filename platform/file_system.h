@@ -41,12 +41,13 @@ std::string kind_of_file(mode_t mode);
 // the cause: "<shown>: cannot open: No such file or directory", "<shown>: cannot read: is a FIFO".
 FileDescriptor open_input(int at, const std::string& path, const std::string& shown);
 
-// A Fault naming `shown` and what stands there when the open file is not a plain file.
-void require_plain_file(const FileDescriptor& file, const std::string& shown);
-
-// The whole content of an input opened by open_input. A file of more than `limit` bytes is a
-// Fault naming `shown` and its size before any of it is read.
-std::string read_input(const FileDescriptor& file, const std::string& shown, std::size_t limit);
+// The whole content of an input opened as open_input opens it. A file of more than `limit`
+// bytes is a Fault naming `shown` and its size before any of it is read.
+std::string read_input(int at, const std::string& path, const std::string& shown,
+                       std::size_t limit);
+// The same for a file opened already, which must be a plain file.
+std::string read_opened_input(const FileDescriptor& file, const std::string& shown,
+                              std::size_t limit);
 
 // An open folder. Files inside it are named relative to its descriptor, so renaming or
 // replacing the folder's path while a run works does not move the run's files elsewhere.
@@ -110,6 +111,9 @@ public:
     void discard();
 
 private:
+    // Moves the file from its own name to the final one: 0, or the error number.
+    int take_final_name();
+
     FileDescriptor folder_;
     std::string path_, name_;
     FileDescriptor fd_;

@@ -18,7 +18,7 @@
 namespace tillora {
 
 std::string read_file(const std::string& path) {
-    return read_input(open_input(AT_FDCWD, path, path), path, kMaxDataFileBytes);
+    return read_input(AT_FDCWD, path, path, kMaxDataFileBytes);
 }
 
 std::string_view LineReader::read_other_line() {
@@ -101,10 +101,7 @@ LineReader open_lines(const std::string& folder, const std::string& relative) {
     // exactly, so the search would find just this path); one in another letter case is searched.
     const std::string exact = folder + "/" + relative;
     const FileDescriptor file(::open(exact.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.is_open()) {
-        require_plain_file(file, exact);
-        return LineReader(relative, read_input(file, exact, kMaxDataFileBytes));
-    }
+    if (file.is_open()) return LineReader(relative, read_opened_input(file, exact, kMaxDataFileBytes));
     std::string path = require_file(folder, relative);
     std::string name = path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0
                            ? path.substr(folder.size() + 1)

@@ -45,15 +45,17 @@ TEST(Inputs, MustBePlainFilesAndOpenWithoutWaiting) {
                   std::string(name) + ": " + cause);
     }
     const Folder folder(dir.path());
-    const FileDescriptor plain = open_input(folder.fd(), "plain.tab", "plain.tab");
-    EXPECT_EQ(read_input(plain, "plain.tab", 3), "x\r\n");
+    EXPECT_EQ(read_input(folder.fd(), "plain.tab", "plain.tab", 3), "x\r\n");
+    for (const auto& [name, cause] : cases)
+        EXPECT_EQ(fault_message([&, name = name] { read_input(AT_FDCWD, dir / name, name, 3); }),
+                  std::string(name) + ": " + cause);
 }
 
 TEST(Inputs, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
     TempFolder dir;
     write_file(dir / "big.tab", std::string(11, 'x'));
     const FileDescriptor f = open_input(AT_FDCWD, dir / "big.tab", "big.tab");
-    EXPECT_EQ(fault_message([&] { read_input(f, "big.tab", 10); }),
+    EXPECT_EQ(fault_message([&] { read_opened_input(f, "big.tab", 10); }),
               "big.tab: cannot read: its 11 bytes are more than the 10 that a data file may have");
     // Nothing was read: the whole file is still to come.
     char buf[16];
