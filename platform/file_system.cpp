@@ -87,21 +87,28 @@ std::string read_opened_input(const FileDescriptor& file, const std::string& sho
     };
     if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > limit)
         throw too_large(static_cast<unsigned long long>(st.st_size));
+    // One read past the size the file has now finds the end at once; a file that grows while
+    // it is read is read on, to its end or to the limit.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
-    char buf[65536];
+    std::size_t size = 0;
+    std::size_t room = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
     for (;;) {
-        const ssize_t n = ::read(file.get(), buf, sizeof buf);
+        if (size + room > bytes.size()) bytes.resize(size + room);
+        const ssize_t n = ::read(file.get(), bytes.data() + size, room);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             throw Fault(shown + ": cannot read: " + std::strerror(errno));
         }
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() + static_cast<std::size_t>(n) > limit)
-            throw too_large(bytes.size() + static_cast<std::size_t>(n));
-        bytes.append(buf, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
+        if (size > limit) throw too_large(size);
+        // Less than asked for, ending where the file ended when it was looked at: that is the
+        // end, and no further read is needed to find it.
+        if (static_cast<std::size_t>(n) < room && size == static_cast<std::size_t>(st.st_size))
+            break;
+        room = 64 * 1024;
     }
+    bytes.resize(size);
     return bytes;
 }
 
