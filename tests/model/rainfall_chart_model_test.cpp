@@ -106,9 +106,26 @@ TEST_F(Chart, WindowsAxisTopsAndLabels) {
             const DrawCommand& l = *t[8 + i];
             EXPECT_EQ(l.text, c.y_labels[i]);
             EXPECT_EQ(l.x1, c.x_min - 1);
+            EXPECT_DOUBLE_EQ(l.y1, 1.05 * std::stod(c.y_labels[i]));
             EXPECT_EQ(l.font_size, 9.75);
             EXPECT_EQ(l.colour, palette_colour(0));
         }
+
+        // The axes, a tick below each labelled day, a tick below every day, a tick left of each
+        // y label, in drawing order.
+        std::vector<std::vector<double>> want_lines = {{c.x_min, 0, c.x_max, 0},
+                                                        {c.x_min, 0, c.x_min, Y}};
+        for (double d = c.x_min; d <= c.x_max; d += 2) want_lines.push_back({d, 0, d, -Y / 30});
+        for (double d = c.x_min; d <= c.x_max; ++d) want_lines.push_back({d, 0, d, -Y / 30});
+        for (const std::string& v : c.y_labels)
+            want_lines.push_back({c.x_min, std::stod(v), c.x_min - 0.2, std::stod(v)});
+        std::vector<std::vector<double>> lines;
+        for (const DrawCommand& d : g.commands())
+            if (d.kind == DrawCommand::Kind::Line) lines.push_back({d.x1, d.y1, d.x2, d.y2});
+        ASSERT_EQ(lines.size(), want_lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(lines[i][k], want_lines[i][k], 1e-9) << "line " << i;
 
         std::vector<const DrawCommand*> bars;
         for (const DrawCommand& d : g.commands())

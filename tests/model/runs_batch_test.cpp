@@ -136,6 +136,22 @@ TEST(BatchRunModel, AFaultOfTheHandlersIsAFaultyRequestToo) {
               test::crlf({kVersion, kHeader, kGoodRow}));
 }
 
+TEST(BatchRunModel, EveryRequestReloadsItsCompartmentAlsoWhenItStaysTheSame) {
+    RunFolders f;
+    test::write_file(f.run / "bbch.in", test::crlf({"header", kGoodRequest, kGoodRequest,
+                                                    "2\t1\t1\t35\t1", "2\t1\t1\t35\t1"}));
+    HeadlessHost host;
+    Tillora w(host);
+    w.program_folder = [&f] { return f.program.path(); };
+    w.Form_Load("/B " + f.run.path());
+    std::vector<std::string> switches;
+    w.on_handler_entry = [&](const char* handler) {
+        if (std::string(handler) == "Compartment_Click") switches.push_back(handler);
+    };
+    EXPECT_EQ(Form_Activate(w), Activation::RunEnded);
+    EXPECT_EQ(switches.size(), 4u);
+}
+
 TEST(BatchRunModel, LineEndsDecideTheRequests) {
     struct Case {
         const char* why;
@@ -213,6 +229,27 @@ TEST(RunDispatchModel, WithoutARunSwitchActivationChangesNothing) {
         EXPECT_FALSE(host.quit_requested);
         EXPECT_TRUE(test::file_exists(f.run.path()));
         EXPECT_TRUE(fs::is_empty(f.run.path()));
+    }
+}
+
+TEST(GroundwaterExportModel, OnlyCropsFlaggedOneAreExported) {
+    RunFolders f;
+    // Fodder beet's flag is 0 in the fixture; any value but 1 leaves it out all the same.
+    const std::string table = test::read_file_bytes(f.program / "crop_GW_Interception.Tab");
+    for (const char* flag : {"2", "255"}) {
+        SCOPED_TRACE(flag);
+        std::string flagged = table;
+        for (std::size_t at = flagged.find("0\tFodder beet"); at != std::string::npos;
+             at = flagged.find("0\tFodder beet", at))
+            flagged.replace(at, 1, flag);
+        test::write_file(f.program / "crop_GW_Interception.Tab", flagged);
+        Session s(f, "/G " + f.run.path());
+        EXPECT_FALSE(s.outcome.failed);
+        for (const char* file : {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
+                                 "BBCH_Jokioinen (J).out"})
+            EXPECT_EQ(test::read_file_bytes(f.run / file),
+                      test::read_file_bytes(test::fixture("runs_gw") + "/expected/" + file))
+                << file;
     }
 }
 
