@@ -12,7 +12,7 @@
 #include "platform/headless_host.h"
 #include "runs/progress_echo.h"
 #include "runs/run_dispatch.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/program_folder.h"
 
 #ifdef TILLORA_WITH_VIEW
@@ -70,9 +70,7 @@ int main(int argc, char** argv) {
     // Only the run switch decides whether a window is needed; the program folder does not
     // matter for that.
     const tillora::CommandLine cl = tillora::parse_command_line(command_line, ".");
-    const bool run = cl.Aufruf_Schalter == "/B" || cl.Aufruf_Schalter == "/G" ||
-                     cl.Aufruf_Schalter == "/S";
-    if (run) return run_headless(command_line);
+    if (tillora::is_run_switch(cl.Aufruf_Schalter)) return run_headless(command_line);
 #ifdef TILLORA_WITH_VIEW
     return tillora::run_interactive(argc, argv, command_line);
 #else

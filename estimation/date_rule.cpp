@@ -2,12 +2,13 @@
 // placed between their days in proportion to the BBCH distance.
 #include "estimation/date_rule.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 
+#include "estimation/bbch_distance.h"
 #include "estimation/day_arithmetic.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
+#include "tables/bounded_table.h"
 
 namespace tillora {
 
@@ -20,31 +21,31 @@ int harvest_days(int h) {
     return h;
 }
 
-// A whole number written over `out` as std::to_string writes it.
-void assign_number(std::string& out, int v) {
-    char text[16];
-    const std::size_t n = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
-    out.clear();
-    out.append(text, n);
-}
-
 [[noreturn]] void column_fault(int column) {
     throw Fault("stage column " + std::to_string(column) + " is outside 0..10");
 }
 
 }  // namespace
 
-std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
-    DateRuleResult r;
-    if (!estimate_date(in, r)) return std::nullopt;
-    return r;
+bool PossibleCodes::operator()(int code) const {
+    if (code < 0 || code >= kCodesInTable) {
+        const long indices[2] = {crop, code};
+        const std::size_t sizes[2] = {kCrops, kCodesInTable};
+        throw_index_fault("moegliches_Stadium", indices, 2, sizes);
+    }
+    return of_code[static_cast<std::size_t>(code)] == 1;
 }
 
-bool estimate_date(const DateRuleInput& in, DateRuleResult& r) {
+std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     const std::vector<int>& dated = in.dated_columns;
     const int n = static_cast<int>(dated.size());
     // Without two dated stages there is nothing to interpolate between.
-    if (n < 2) return false;
+    if (n < 2) return std::nullopt;
+    DateRuleResult r;
+    r.Stadium_Spanne = in.Stadium_Spanne;
+    auto abstand = [&](int upper, int lower) {
+        return Abstand(upper, lower, in.possible, r.Stadium_Spanne);
+    };
 
     // k is always one of the n positions.
     auto opening_code = [&](int k) -> int {
@@ -71,13 +72,13 @@ bool estimate_date(const DateRuleInput& in, DateRuleResult& r) {
     if (in.code > 90) {
         T = static_cast<long long>(J_up) + (in.code - 90);
     } else {
-        const int A = in.abstand(upper, lower);
+        const int A = abstand(upper, lower);
         if (A == 0) {
             T = J_up;
         } else {
             // The product exactly first, then the division as a real number; adding a half and
             // rounding down rounds a half up, below zero too.
-            const long long product = static_cast<long long>(J_up - J_lo) * in.abstand(in.code, lower);
+            const long long product = static_cast<long long>(J_up - J_lo) * abstand(in.code, lower);
             T = static_cast<long long>(
                 std::floor(J_lo + static_cast<double>(product) / A + 0.5));
         }
@@ -91,22 +92,22 @@ bool estimate_date(const DateRuleInput& in, DateRuleResult& r) {
     const int R = Julian(in.stage_dates[10]);
 
     r.T = t;
-    r.colour = (t != J_lo && in.code_text != "90") ? kMagenta : kBlue;
+    r.table_date = t == J_lo || in.code_text == "90";
     // A winter crop's codes 21 to 29 lie one day each before the day of the upper stage.
     if (in.code > 20 && in.code < 30 && in.Kultur_Merker == 1) {
         const int H = in.code - 30 + J_up;
-        assign_number(r.L_Julian, H);
-        assign_display_date(r.L_abs_Datum, H);
-        assign_number(r.L_rel_Datum_emergence, (H + 365 - E) % 365);
-        assign_number(r.L_rel_Datum_harvest, harvest_days((H + 365 - R) % 365));
+        r.L_Julian = std::to_string(H);
+        r.L_abs_Datum = display_date(H);
+        r.L_rel_Datum_emergence = std::to_string((H + 365 - E) % 365);
+        r.L_rel_Datum_harvest = std::to_string(harvest_days((H + 365 - R) % 365));
     } else {
         // C++'s remainder takes the sign of the dividend.
-        assign_number(r.L_Julian, t % 365);
-        assign_display_date(r.L_abs_Datum, t);
-        assign_number(r.L_rel_Datum_emergence, t - E);
-        assign_number(r.L_rel_Datum_harvest, harvest_days(t % 365 - R));
+        r.L_Julian = std::to_string(t % 365);
+        r.L_abs_Datum = display_date(t);
+        r.L_rel_Datum_emergence = std::to_string(t - E);
+        r.L_rel_Datum_harvest = std::to_string(harvest_days(t % 365 - R));
     }
-    return true;
+    return r;
 }
 
 }  // namespace tillora

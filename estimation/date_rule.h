@@ -1,38 +1,46 @@
 #pragma once
 // The date rule: a requested BBCH code for a crop at a location, bracketed between two dated
 // stages and interpolated with the BBCH distance on day numbers, gives the four date fields.
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/controls.h"
+#include "tables/scenario_limits.h"
 
 namespace tillora {
 
+// The possible codes of one crop, moegliches_Stadium(crop, 0..100), as the BBCH distance reads
+// them. A code outside 0..100 is the fault of the table's bounds.
+struct PossibleCodes {
+    int crop = 0;  // the crop's index, named in that fault
+    std::array<std::int16_t, kCodesInTable> of_code{};
+    bool operator()(int code) const;
+};
+
+// What the rule needs of the window and the tables, copied: the rule keeps nothing.
 struct DateRuleInput {
-    int code = 0;                  // the numeric value of the selected code text
-    std::string code_text;         // the selected code text ("00".."99")
+    int code = 0;                    // the numeric value of the selected code text
+    std::string code_text;           // the selected code text ("00".."99")
     std::vector<int> dated_columns;  // Stadien_mit_Datum, ascending, its count entries
-    std::int16_t Stadium_Kode[11] = {};  // opening code of each stage column
-    std::string_view stage_dates[11];  // Stadium_Datum(c, location, crop, 0..10), read in place
+    std::array<std::int16_t, kStageColumns> Stadium_Kode{};  // opening code of each column
+    std::array<std::string, kStageColumns> stage_dates;     // Stadium_Datum(c, location, crop, .)
     std::uint8_t Kultur_Merker = 0;  // 1 = the hibernation rule applies
-    // Abstand(upper, lower) for the selected crop.
-    std::function<std::int16_t(int upper, int lower)> abstand;
+    PossibleCodes possible;          // the selected crop's possible codes
+    std::int16_t Stadium_Spanne = 0;  // the width of the code block the distance tested last
 };
 
 struct DateRuleResult {
-    int T = 0;          // the estimated day number
-    Rgb colour = kBlue; // kMagenta for an estimated date, kBlue for a date of the table or code 90
+    int T = 0;  // the estimated day number
+    // True for a date of the tables (the day of the lower dated stage) or of code 90, which the
+    // window shows in blue; false for an interpolated or extrapolated one, shown in magenta.
+    bool table_date = true;
     std::string L_abs_Datum, L_Julian, L_rel_Datum_emergence, L_rel_Datum_harvest;
+    std::int16_t Stadium_Spanne = 0;  // as the distances left it
 };
 
 // The estimate, or nothing when fewer than two dated stages give no bracketing pair.
 std::optional<DateRuleResult> estimate_date(const DateRuleInput& in);
-// The same, written over `r` (whose texts keep their storage); false for no estimate, and `r`
-// is then left as it was.
-bool estimate_date(const DateRuleInput& in, DateRuleResult& r);
 
 }  // namespace tillora

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 
 namespace tillora {
@@ -90,13 +90,6 @@ std::string date_text(int w, const char* year_01, const char* year_02) {
 std::string Datum(int w) { return date_text(w, ".01", ".02"); }
 
 std::string display_date(int w) { return date_text(w, ".2001", ".2002"); }
-
-void assign_display_date(std::string& out, int w) {
-    char text[32];
-    const std::size_t n = date_text(w, ".2001", ".2002", text);
-    out.clear();
-    out.append(text, n);
-}
 
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;

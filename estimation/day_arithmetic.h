@@ -43,8 +43,6 @@ std::string Datum(int w);
 std::string Millenium(const std::string& s);
 // Day number to display date: Millenium(Datum(w)), built at once.
 std::string display_date(int w);
-// The same, written over `out`.
-void assign_display_date(std::string& out, int w);
 // Opening code to stage column (0, 9, 10, 20 .. 90 give 0..10; every other value 0).
 inline std::int16_t Makrostadium(int code) {
     switch (code) {

@@ -13,7 +13,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/headless_host.h"
 #include "runs/run_dispatch.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 using namespace tillora;
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/support/fuzz_folder.h"
-#include "tables/fault.h"
-#include "tables/loaders.h"
+#include "platform/fault.h"
+#include "tables/climate_files.h"
 
 using namespace tillora;
 

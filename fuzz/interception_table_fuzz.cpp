@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_folder.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/loaders.h"
 
 using namespace tillora;
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int c = size && (data[0] & 1);
     if (size) ++data, --size;
     static auto tables = std::make_unique<ScenarioTables>();
+    static TableCache cache;
     static const bool pictures = [] {
         std::string rows = "heading\r\n";
         for (int code = 0; code < 100; ++code) rows += "e\r\n";
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ProcessValues pv = fuzz::process_values(c);
     fuzz::put(std::string("crop") + pv.Kompartiment_Kennung[c] + "Interception.Tab", data, size);
     try {
-        lade_moegliche_BBCH_Stadien_und_crop_interception(pv, *tables, c);
+        lade_moegliche_BBCH_Stadien_und_crop_interception(pv, *tables, cache, c);
     } catch (const Fault& f) {
         const std::string m = f.what();
         if (m.find("Interception.Tab") == std::string::npos) std::abort();

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 
 using namespace tillora;

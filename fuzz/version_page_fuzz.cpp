@@ -9,7 +9,7 @@
 
 #include "fuzz/support/fuzz_folder.h"
 #include "platform/headless_host.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "update/version_check.h"
 
 using namespace tillora;

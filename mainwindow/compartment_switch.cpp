@@ -4,7 +4,7 @@
 
 #include "estimation/day_arithmetic.h"
 #include "mainwindow/main_window.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/file_names.h"
 
 namespace tillora {
@@ -31,7 +31,7 @@ void Tillora::Compartment_Click(int index) {
     const int cc = index;
     Kompartimenttyp[cc].set_visible(true);  // 4
     Kompartimenttyp[1 - cc].set_visible(false);
-    lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, cc);  // 5
+    lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, parsed_tables, cc);  // 5
     Standort[cc].clear();  // 6
     Auswahl_aktiv = false;  // 7
 
@@ -41,7 +41,7 @@ void Tillora::Compartment_Click(int index) {
     for (const std::string& file : files) {
         const std::string name = location_name(file);
         Standort[cc].add(name);
-        lade_BBCH_txt(pv, t, name, lists(cc));
+        lade_BBCH_txt(name);
         Standort[cc].select(Standort[cc].count() - 1);
         host.process_events();
     }
@@ -54,6 +54,22 @@ void Tillora::Compartment_Click(int index) {
     if (Kultur[cc].count() >= 8) Kultur[cc].select(7);
     host.process_events();  // 13
     if (!pv.run_switch_set()) Picture2.set_visible(false);  // 14: a run keeps the cover up
+}
+
+void Tillora::lade_BBCH_txt(const std::string& location_name) {
+    const int cc = c();
+    // The entry selected now is the location read before this one (none for the first file):
+    // the crop list is filled while the file after "Chateaudun" or "D1" is read.
+    const std::string& selected = Standort[cc].text();
+    const bool fill_crops = selected == "D1" || selected == "Chateaudun";
+    if (fill_crops) {
+        BBCH_Stadium[cc].clear();
+        Kultur[cc].clear();
+    }
+    const StageDateTable& table =
+        load_stage_date_table(pv, t, parsed_tables, location_name, Standort[cc].count() - 1);
+    if (fill_crops)
+        for (const StageDateTable::Row& row : table.rows) Kultur[cc].add(row.crop);
 }
 
 void Tillora::Standort_Click(int) {

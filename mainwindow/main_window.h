@@ -14,6 +14,7 @@
 #include "platform/drawing_surface.h"
 #include "platform/host.h"
 #include "tables/loaders.h"
+#include "tables/process_values.h"
 #include "tables/scenario_tables.h"
 
 namespace tillora {
@@ -29,6 +30,9 @@ public:
     Host& host;
     ProcessValues pv;
     ScenarioTables t;
+    // What the table files read so far said: a table read again with the same bytes is not
+    // parsed again (every batch request reloads its compartment).
+    TableCache parsed_tables;
 
     // ---- the window itself
     const std::string Caption = "Tillora";
@@ -102,21 +106,11 @@ public:
     std::int16_t Stadium_Spanne = 0;
     Table<std::int16_t, 2, 12> Stadien_mit_Datum{"Stadien_mit_Datum"};
     Table<std::int16_t, 2> Anzahl_Stadien_mit_Datum{"Anzahl_Stadien_mit_Datum"};
-    Table<std::int16_t, 11> Listen_Spalte{"Listen_Spalte"};
+    Table<std::int16_t, kStageColumns> Listen_Spalte{"Listen_Spalte"};
     std::string letzter_Kode;
     std::int16_t vorheriger_Kode = 0;
     Table<double, 376> Niederschlag_Grafik{"Niederschlag_Grafik"};
     double Grafik_x_min = 0, Grafik_x_max = 0, Grafik_y_max = 0;
-    // The chart that Diagramm is to draw when it is looked at; it changes only after Diagramm
-    // has been cleared.
-    RainfallChart shown_chart;
-    // The code handler's input to the date rule, kept from one run to the next so that its
-    // texts, its list of dated stages and its distance function keep their storage (a fresh one
-    // for every run costs a quarter of the handler's work more). What it points to in the tables
-    // is valid only while a run of the handler lasts; every run sets it all anew.
-    DateRuleInput date_rule_input;
-    // Its answer, kept likewise for the storage of its texts.
-    DateRuleResult date_rule_result;
 
     // ---- handlers
     // Start-up; `command_line` is everything after the program's own name.
@@ -136,11 +130,14 @@ public:
     void Szenario_Click(int index);
 
     // ---- procedures
+    // Reads the stage-date table of `location_name`, the last entry of the current compartment's
+    // location list, and refills the crop list while the file after "Chateaudun" or "D1" is read.
+    void lade_BBCH_txt(const std::string& location_name);
     bool Makrostadium_existiert(int column);
-    bool Makrostadium_existiert_2(int x);
     // Whether the selected crop of the current compartment can have `code`.
     bool code_possible(int code);
-    std::int16_t Abstand(int upper, int lower);
+    // What the date rule needs for `code` of the selected crop at the selected location.
+    DateRuleInput date_rule_input(int code, const std::string& code_text);
     void Bild_heraussuchen();
     void Grafik_erstellen();
     // The interception-and-rate update of the code handler and the rate handler.
@@ -159,7 +156,6 @@ public:
     std::function<void(const char* handler)> on_handler_entry;
 
     int c() const { return pv.Kompartiment_Index; }
-    CompartmentLists lists(int comp) { return {Standort[comp], Kultur[comp], BBCH_Stadium[comp]}; }
 
 private:
     void wire_handlers();

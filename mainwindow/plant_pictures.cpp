@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mainwindow/main_window.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 
 namespace tillora {

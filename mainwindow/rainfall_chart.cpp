@@ -2,10 +2,8 @@
 // location over eleven days around the suggested date, the date's own day labelled in red.
 #include "mainwindow/rainfall_chart.h"
 
-#include <array>
-#include <span>
-#include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "estimation/day_arithmetic.h"
@@ -13,6 +11,13 @@
 #include "tables/text_reading.h"
 
 namespace tillora {
+
+namespace {
+// The groundwater location positions that the rainfall statistics hold.
+constexpr int kFirstPosition = 1, kLastPosition = 9;
+// The days of the series: 1 to 365, and 366 to 375 for the first ten days again.
+constexpr int kSeriesDays = 375;
+}  // namespace
 
 double log10(double x) { return std::log(x) / std::log(10.0); }
 
@@ -37,145 +42,90 @@ double bestimme_Schrittweite(double x) {
 
 void Tillora::Szenario_Click(int) {
     entered("Szenario_Click");
-    if (pv.Kompartiment_Index == 1) return;  // 1: surface water has no rainfall chart
-    const int p = Standort[0].selected() + 1;  // 2: the location position
-    // The rainfall statistics hold the nine groundwater positions (row 0, no location selected,
-    // stays 0). A location past them has no climate files and so no rainfall known: its series
-    // is all zeros rather than another location's rain.
-    const std::span<double> shown = Niederschlag_Grafik.row();
-    const std::span<const double> mean =
-        p <= 9 ? std::span<const double>(t.Niederschlag_Mittel.row(p)) : std::span<const double>();
-    for (std::size_t d = 1; d <= 375; ++d)  // 3: days 366 to 375 are days 1 to 10 again
-        shown[d] = mean.empty() ? 0.0 : mean[d <= 365 ? d : d - 365];
-    if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();  // 4
-    Bild_heraussuchen();  // 5
+    // Surface water has no rainfall chart.
+    if (pv.Kompartiment_Index == 1) return;
+    // The series of the selected location: days 366 to 375 are its days 1 to 10 again. A
+    // location past the nine that the statistics hold has no rainfall known, and no chart.
+    const int p = Standort[0].selected() + 1;
+    const bool known = p >= kFirstPosition && p <= kLastPosition;
+    for (int d = 1; d <= kSeriesDays; ++d)
+        Niederschlag_Grafik(d) = known ? t.Niederschlag_Mittel(p, d <= 365 ? d : d - 365) : 0.0;
+    if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();
+    Bild_heraussuchen();
 }
-
-namespace {
-
-bool is_the_date(const RainfallChart& c, double d) { return d == c.J || d == c.J + 365; }
-
-// The drawing of the chart, steps 8 to 15 of Grafik_erstellen.
-void draw_chart(DrawingSurface& g, const RainfallChart& c) {
-    const double x0 = c.x0, x1 = c.x1, Y = c.Y;
-    g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");  // 8
-    g.text(x1 + 1, 0, "[d]");  // 9
-    g.line(x0, 0, x1, 0);  // 10
-    g.line(x0, 0, x0, Y);
-    g.set_font_size(10);  // 11
-    g.set_bold(false);
-    for (double d = x0; d <= x1; d += 2) {  // 12: six day labels, the date's own day in red
-        g.line(d, 0, d, -Y / 30);
-        g.set_fore_colour(palette_colour(is_the_date(c, d) ? 12 : 0));
-        char day[24] = {' '};
-        const char* const end = std::to_chars(day + 1, day + sizeof day, static_cast<long>(d)).ptr;
-        g.text(d - 0.5, -Y / 20, std::string_view(day, static_cast<std::size_t>(end - day)));
-    }
-    for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);  // 13
-    for (double v = 0; v <= 1.05 * Y; v += c.step) {  // 14
-        g.line(x0, v, x0 - 0.2, v);
-        const std::string label = number_text(v);
-        g.set_font_size(label.size() > 5 ? 8 : 9.75);
-        g.text(x0 - 1, 1.05 * v, label);
-    }
-    for (double d = x0; d <= x1; ++d)  // 15
-        g.filled_box(d - 0.2, 0, d + 0.2, c.rain[static_cast<std::size_t>(d - x0)],
-                     palette_colour(9));
-}
-
-// The y axis of a chart with `highest` the rain of its wettest day (5 at least): its top, its
-// step and the font size of its last label. It depends on that value alone, which consecutive
-// charts mostly share, so the last one is kept.
-struct Axis {
-    double highest = -1, top = 0, step = 0, last_label_font = 0;
-};
-const Axis& axis_for(double highest) {
-    static Axis last;
-    if (highest != last.highest) {
-        Axis a;
-        a.highest = highest;
-        a.top = runde(highest);
-        a.step = bestimme_Schrittweite(a.top);
-        double v_last = -1;
-        for (double v = 0; v <= 1.05 * a.top; v += a.step) v_last = v;
-        a.last_label_font = v_last < 0 ? 10 : number_text(v_last).size() > 5 ? 8 : 9.75;
-        last = a;
-    }
-    return last;
-}
-
-// The font and colour that draw_chart leaves: the last axis label's size, the last day label's
-// colour, no bold.
-DrawingState state_after_chart(const RainfallChart& c, const Axis& axis, DrawingState s) {
-    s.font_size = axis.last_label_font;
-    s.bold = false;
-    // The last of the day labels, every second day from x0 (whole days, so exactly).
-    if (c.x0 <= c.x1) {
-        const double last_label = c.x0 + 2 * std::floor((c.x1 - c.x0) / 2);
-        s.fore = palette_colour(is_the_date(c, last_label) ? 12 : 0);
-    }
-    return s;
-}
-
-}  // namespace
 
 void Tillora::Grafik_erstellen() {
-    if (Compartment[1].value()) {  // 1
+    // A run shows no window: it draws no chart, as it shows no plant picture.
+    if (pv.run_switch_set()) return;
+    const int p = Standort[0].selected() + 1;
+    if (Compartment[1].value() || p < kFirstPosition || p > kLastPosition) {
         Diagramm.set_visible(false);
         return;
     }
-    host.set_pointer(Pointer::Hourglass);  // 2
+    host.set_pointer(Pointer::Hourglass);
     // Every way out from here sets the default pointer again, a fault's too.
     struct DefaultPointerOnExit {
         Host& host;
         ~DefaultPointerOnExit() { host.set_pointer(Pointer::Default); }
     } default_pointer_on_exit{host};
-    const std::string& date = L_abs_Datum.caption();  // 3
+    const std::string& date = L_abs_Datum.caption();
     if (date.empty() || date == "L_Datum") {
         Diagramm.set_visible(false);
         return;
     }
-    Diagramm.set_visible(true);  // 4
+    Diagramm.set_visible(true);
 
-    const int J = Julian(date);  // 5: the day of the year of the date shown
+    // The window: four days before the date's day of the year to six days after, moved into
+    // the second year when it would start before day 1.
+    const int J = Julian(date);
     Grafik_x_min = J - 4;
     Grafik_x_max = J + 6;
     if (Grafik_x_min < 1) {
         Grafik_x_min += 365;
         Grafik_x_max += 365;
     }
-    RainfallChart chart;
-    chart.J = J;
-    chart.x0 = Grafik_x_min;
-    chart.x1 = Grafik_x_max;
-    const std::span<const double> series = Niederschlag_Grafik.row();
-    const long first_day = static_cast<long>(Grafik_x_min);
-    for (std::size_t k = 0; k < chart.rain.size(); ++k) {
-        const long day = first_day + static_cast<long>(k);
-        // A day outside the series is the series' index fault.
-        chart.rain[k] = day >= 0 && static_cast<std::size_t>(day) < series.size()
-                            ? series[static_cast<std::size_t>(day)]
-                            : Niederschlag_Grafik(day);
-    }
-    double y = chart.rain[0];  // 6: the axis top
-    for (double r : chart.rain)
-        if (r > y) y = r;
-    if (y < 5) y = 5;
-    const Axis& axis = axis_for(y);
-    Grafik_y_max = axis.top;
-    chart.Y = Grafik_y_max;
-    chart.step = axis.step;  // 14
+    const double x0 = Grafik_x_min, x1 = Grafik_x_max;
+    // A day of the window outside the series (a date extrapolated far) has no rain to show.
+    auto in_series = [](double d) { return d >= 0 && d <= kSeriesDays; };
+    double y = 5;  // the axis reaches 5 mm at least
+    for (double d = x0; d <= x1; ++d)
+        if (in_series(d) && Niederschlag_Grafik(static_cast<int>(d)) > y)
+            y = Niederschlag_Grafik(static_cast<int>(d));
+    Grafik_y_max = runde(y);
+    const double Y = Grafik_y_max;
 
     DrawingSurface& g = Diagramm;
-    g.clear();  // 7
-    g.set_scale(chart.x0 - 2, 1.2 * chart.Y, chart.x1 + 2, -0.2 * chart.Y);
-    // 8 to 15: drawn when the chart is looked at. The chart is kept in the window, not in the
-    // drawing: clearing dropped the drawing of the chart before.
-    shown_chart = chart;
-    g.draw_later([this](DrawingSurface& s) { draw_chart(s, shown_chart); },
-                 state_after_chart(chart, axis, g.state()));
+    g.clear();
+    g.set_scale(x0 - 2, 1.2 * Y, x1 + 2, -0.2 * Y);
+    // The title and the unit keep the font and colour the surface has: at the first drawing its
+    // own, afterwards those the last labels left.
+    g.text(x0 - 1, 1.2 * Y, "Average weather conditions during application (mm)");
+    g.text(x1 + 1, 0, "[d]");
+    g.line(x0, 0, x1, 0);
+    g.line(x0, 0, x0, Y);
+    g.set_font_size(10);
+    g.set_bold(false);
+    // Every second day is labelled, the date's own day in red.
+    for (double d = x0; d <= x1; d += 2) {
+        g.line(d, 0, d, -Y / 30);
+        g.set_fore_colour(palette_colour(d == J || d == J + 365 ? 12 : 0));
+        g.text(d - 0.5, -Y / 20, " " + std::to_string(static_cast<long>(d)));
+    }
+    for (double d = x0; d <= x1; ++d) g.line(d, 0, d, -Y / 30);
+    // The y labels from 0 to the top; a long label in a smaller font.
+    const double step = bestimme_Schrittweite(Y);
+    for (double v = 0; v <= 1.05 * Y; v += step) {
+        g.line(x0, v, x0 - 0.2, v);
+        const std::string label = number_text(v);
+        g.set_font_size(label.size() > 5 ? 8 : 9.75);
+        g.text(x0 - 1, 1.05 * v, label);
+    }
+    for (double d = x0; d <= x1; ++d)
+        if (in_series(d))
+            g.filled_box(d - 0.2, 0, d + 0.2, Niederschlag_Grafik(static_cast<int>(d)),
+                         palette_colour(9));
     g.finish();
-    host.process_events();  // 16
+    host.process_events();
 }
 
 }  // namespace tillora

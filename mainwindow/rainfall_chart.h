@@ -1,16 +1,7 @@
 #pragma once
-// The arithmetic of the rainfall chart's y axis, and what a chart shows.
-#include <array>
+// The arithmetic of the rainfall chart's y axis.
 
 namespace tillora {
-
-// What the chart shows: the day window, the axis top and its step, the date's day and the rain
-// of each day.
-struct RainfallChart {
-    double x0 = 0, x1 = 0, Y = 0, step = 0;
-    int J = 0;
-    std::array<double, 11> rain{};  // days x0 .. x1
-};
 
 // The decimal logarithm of x > 0, as the natural logarithm of x divided by that of 10.
 double log10(double x);

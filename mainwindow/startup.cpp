@@ -4,7 +4,8 @@
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
+#include "tables/climate_files.h"
 #include "tables/program_folder.h"
 #include "update/version_check.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <iterator>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

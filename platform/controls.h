@@ -13,22 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tillora {
+#include "platform/colours.h"
 
-// An RGB colour as 0x00RRGGBB.
-using Rgb = std::uint32_t;
-constexpr Rgb rgb(int r, int g, int b) {
-    return static_cast<Rgb>((r << 16) | (g << 8) | b);
-}
-constexpr Rgb kBlue = rgb(0, 0, 255);
-constexpr Rgb kMagenta = rgb(255, 0, 255);
-constexpr Rgb kRed = rgb(255, 0, 0);
-constexpr Rgb kYellow = rgb(255, 255, 0);
-constexpr Rgb kWhite = rgb(255, 255, 255);
-// The system's colours for window text and window background: the view maps them.
-constexpr Rgb kWindowText = 0x80000008u;
-constexpr Rgb kWindowBackground = 0x80000005u;
-constexpr bool is_system_colour(Rgb c) { return (c & 0x80000000u) != 0; }
+namespace tillora {
 
 // What every control has: a name for messages, visibility, and the view's hook.
 class Control {

@@ -1,6 +1,5 @@
 #include "platform/drawing_surface.h"
 
-#include "tables/fault.h"
 
 namespace tillora {
 
@@ -13,48 +12,13 @@ Rgb palette_colour(int number) {
     return table[number & 15];
 }
 
-void DrawingSurface::clear() {
-    pending_ = nullptr;
-    commands_.clear();
-}
+void DrawingSurface::clear() { commands_.clear(); }
 
 void DrawingSurface::set_scale(double left, double top, double right, double bottom) {
     scale_ = UserScale{left, top, right, bottom};
 }
 
-void DrawingSurface::draw_later(std::function<void(DrawingSurface&)> drawing,
-                                const DrawingState& leaves) {
-    if (pending_) play_pending();
-    pending_ = std::move(drawing);
-    pending_from_ = state_;
-    pending_leaves_ = leaves;
-    state_ = leaves;
-}
-
-void DrawingSurface::play_pending() const {
-    // Playing only adds to the display list; the drawing state stays what it is now.
-    DrawingSurface& self = const_cast<DrawingSurface&>(*this);
-    const std::function<void(DrawingSurface&)> drawing = std::move(pending_);
-    pending_ = nullptr;
-    struct StateOfNow {  // put back however the drawing ends
-        DrawingSurface& surface;
-        const DrawingState state;
-        ~StateOfNow() { surface.state_ = state; }
-    } state_of_now{self, state_};
-    self.state_ = pending_from_;
-    drawing(self);
-    const bool as_announced = state_ == pending_leaves_;
-    if (!as_announced)
-        throw Fault(name() + ": a drawing left another font or colour than it announced");
-}
-
-const std::vector<DrawCommand>& DrawingSurface::commands() const {
-    if (pending_) play_pending();
-    return commands_;
-}
-
 DrawCommand& DrawingSurface::add(DrawCommand::Kind kind) {
-    if (pending_) play_pending();
     DrawCommand& c = commands_.emplace_back();
     c.kind = kind;
     return c;

@@ -1,7 +1,6 @@
 #pragma once
 // A drawing surface whose drawing is kept as a display list: the model draws into it, a view
 // paints the list in the user scale that it carries, and tests read it as data.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +21,6 @@ struct DrawingState {
     double font_size = 8.25;
     bool bold = false;
     Rgb fore = 0;
-    bool operator==(const DrawingState&) const = default;
 };
 
 struct DrawCommand {
@@ -40,16 +38,8 @@ class DrawingSurface : public Control {
 public:
     using Control::Control;
 
-    // Empties the drawing.
     void clear();
     void set_scale(double left, double top, double right, double bottom);
-
-    // Gives a drawing as a function that the surface plays when its display list is next read
-    // (or before anything else is drawn), in the drawing state the surface has now. `leaves` is
-    // the drawing state the function ends in: the surface takes it at once, and playing checks
-    // that the function left it so. A drawing that nobody looks at, as in a run without a
-    // window, is never played.
-    void draw_later(std::function<void(DrawingSurface&)> drawing, const DrawingState& leaves);
 
     void line(double x1, double y1, double x2, double y2);
     void filled_box(double x1, double y1, double x2, double y2, Rgb colour);
@@ -62,28 +52,19 @@ public:
     double font_size() const { return state_.font_size; }
     bool bold() const { return state_.bold; }
     Rgb fore_colour() const { return state_.fore; }
-    const DrawingState& state() const { return state_; }
 
     const UserScale& scale() const { return scale_; }
     // The display list: every command drawn since the last clear(), in drawing order.
-    const std::vector<DrawCommand>& commands() const;
+    const std::vector<DrawCommand>& commands() const { return commands_; }
 
     // Tells the view that a drawing is complete.
     void finish() { changed(); }
 
 private:
-    // A new command at the end of the list, a drawing given before it played first.
     DrawCommand& add(DrawCommand::Kind kind);
 
     UserScale scale_;
-    // Mutable: reading the list plays a drawing given to draw_later.
-    mutable std::vector<DrawCommand> commands_;
-
-    // A drawing given to draw_later and not yet played, with the state it is to be played in
-    // and the state it leaves.
-    void play_pending() const;
-    mutable std::function<void(DrawingSurface&)> pending_;
-    DrawingState pending_from_, pending_leaves_;
+    std::vector<DrawCommand> commands_;
     // The surface's initial font and foreground colour are the platform's defaults.
     DrawingState state_;
 };

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

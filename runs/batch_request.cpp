@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 
 namespace tillora {

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

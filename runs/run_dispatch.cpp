@@ -5,8 +5,8 @@
 namespace tillora {
 
 Activation Form_Activate(Tillora& window) {
+    if (!window.pv.run_switch_set()) return Activation::Interactive;
     const std::string& run = window.pv.Aufruf_Schalter;
-    if (run != "/S" && run != "/G" && run != "/B") return Activation::Interactive;
     window.Command1_Click();
     window.Picture2.set_visible(true);
     window.stacking.bring_to_front("Picture2");

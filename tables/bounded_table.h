@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

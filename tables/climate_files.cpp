@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "tables/loaders.h"
+#include "tables/climate_files.h"
 #include "tables/text_reading.h"
 
 namespace tillora {
@@ -49,6 +49,12 @@ double climate_day_value(std::string_view line) {
     return other_day_value(chars);
 }
 
+std::vector<double> parse_climate_file(LineReader& lines) {
+    lines.skip_line();  // the heading; an empty file has none and fails here
+    std::vector<double> days;
+    while (!lines.at_end()) days.push_back(climate_day_value(lines.read_line_view()));
+    return days;
+}
 
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
                        const std::function<void()>& process_events) {
@@ -60,17 +66,15 @@ void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
             std::snprintf(yy, sizeof yy, "%02d", year);
             LineReader lines = open_lines(
                 pv.Programmpfad, "climate files/" + pv.Standort_Kuerzel(p, 0) + "_" + yy + ".cli");
-            lines.skip_line();  // the heading; an empty file has none and fails here
-            for (int d = 1; !lines.at_end(); ++d) {
-                const double v = climate_day_value(lines.read_line_view());
+            const std::vector<double> days = parse_climate_file(lines);
+            for (std::size_t d = 1; d <= days.size(); ++d) {
                 try {
                     // A day past the row is a fault of the table's bounds.
-                    double& mean = static_cast<std::size_t>(d) < means.size()
-                                       ? means[static_cast<std::size_t>(d)]
-                                       : t.Niederschlag_Mittel(p, d);
-                    mean = mean + v * 10 / kYears;
+                    double& mean = d < means.size() ? means[d] : t.Niederschlag_Mittel(p, d);
+                    mean = mean + days[d - 1] * 10 / kYears;
                 } catch (const UnplacedFault& fault) {
-                    throw Fault(place(lines.name(), lines.line_number()) + "day " +
+                    // Day d is line d + 1 of its file.
+                    throw Fault(place(lines.name(), static_cast<int>(d) + 1) + "day " +
                                 std::to_string(d) + " has no place in the rainfall statistics (" +
                                 fault.what() + ")");
                 }

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

@@ -1,13 +1,6 @@
 // The crop-interception and possible-stage table of one compartment: a count on line 1, the
-// interception half and the possible-stage half, each row led by the crop's export data; then
-// the compartment's picture table.
-#include <algorithm>
-#include <cstddef>
-#include <vector>
-
-#include "tables/load_memo.h"
-#include "tables/loaders.h"
-#include "tables/text_reading.h"
+// interception half and the possible-stage half, each row led by the crop's export data.
+#include "tables/interception_table.h"
 
 namespace tillora {
 
@@ -44,121 +37,73 @@ double table_value(const FieldReader& f) {
 
 // The leading fields of a row, the same in both halves: the groundwater export flag, or the
 // surface-water crop and planting numbers. Leaves the reader on the crop name.
-void export_fields(FieldReader& f, ScenarioTables& t, bool surface_water, int crop) {
+void export_fields(FieldReader& f, InterceptionTable::Row& row, bool surface_water) {
     if (surface_water) {
-        t.Crop_Nummer(crop) = to_int16(leading_number(f.take_view()));
+        row.Crop_Nummer = to_int16(leading_number(f.take_view()));
         f.advance();
-        t.Planting_Nummer(crop) = to_uint8(leading_number(f.take_view()));
+        row.Planting_Nummer = to_uint8(leading_number(f.take_view()));
         f.advance();
     } else {
-        t.GW_Auswahl(crop) = to_uint8(leading_number(f.take_view()));
+        row.GW_Auswahl = to_uint8(leading_number(f.take_view()));
         f.advance();
-    }
-}
-
-// What a load of the table writes: the crop count, and for every crop row its export data and
-// the values of both halves (index crop * 100 + code).
-struct InterceptionLoad {
-    std::int16_t crops = 0;
-    std::vector<std::uint8_t> GW_Auswahl, Planting_Nummer;
-    std::vector<std::int16_t> Crop_Nummer;
-    std::vector<double> Interception_Prozent;
-    std::vector<std::int16_t> moegliches_Stadium;
-};
-
-InterceptionLoad written_by_load(const ScenarioTables& t, int ityp, bool surface_water) {
-    InterceptionLoad load;
-    load.crops = t.Anzahl_Kulturen;
-    for (int crop = 0; crop < load.crops; ++crop) {
-        if (surface_water) {
-            load.Crop_Nummer.push_back(t.Crop_Nummer(crop));
-            load.Planting_Nummer.push_back(t.Planting_Nummer(crop));
-        } else {
-            load.GW_Auswahl.push_back(t.GW_Auswahl(crop));
-        }
-        for (int code = 0; code <= 99; ++code) {
-            load.Interception_Prozent.push_back(t.Interception_Prozent(ityp, crop, code));
-            load.moegliches_Stadium.push_back(t.moegliches_Stadium(crop, code));
-        }
-    }
-    return load;
-}
-
-void write_load(const InterceptionLoad& load, ScenarioTables& t, int ityp, bool surface_water) {
-    t.Anzahl_Kulturen = load.crops;
-    for (int crop = 0; crop < load.crops; ++crop) {
-        const auto row = static_cast<std::size_t>(crop);
-        if (surface_water) {
-            t.Crop_Nummer(crop) = load.Crop_Nummer[row];
-            t.Planting_Nummer(crop) = load.Planting_Nummer[row];
-        } else {
-            t.GW_Auswahl(crop) = load.GW_Auswahl[row];
-        }
-        // Codes 0 to 99 of the crop's rows.
-        const auto from = static_cast<std::ptrdiff_t>(row * 100);
-        std::copy_n(load.Interception_Prozent.begin() + from, 100,
-                    t.Interception_Prozent.row(ityp, crop).begin());
-        std::copy_n(load.moegliches_Stadium.begin() + from, 100,
-                    t.moegliches_Stadium.row(crop).begin());
-    }
-}
-
-LoadMemo<InterceptionLoad>& remembered_loads() {
-    static LoadMemo<InterceptionLoad> memo;
-    return memo;
-}
-
-// Reads the count and both halves into the tables.
-void read_table(LineReader& lines, ScenarioTables& t, int ityp, bool surface_water) {
-    const std::int16_t n = crop_count(lines, lines.read_line_view());
-    t.Anzahl_Kulturen = n;
-    lines.skip_line();
-    lines.skip_line();
-
-    for (int crop = 0; crop < n; ++crop) {  // interception half
-        FieldReader f(lines, kCap);
-        placed(f, [&] {
-            export_fields(f, t, surface_water, crop);
-            for (int code = 0; code <= 99; ++code) {
-                f.advance();
-                t.Interception_Prozent(ityp, crop, code) = table_value(f);
-            }
-        });
-    }
-    lines.skip_line();
-    for (int crop = 0; crop < n; ++crop) {  // possible-stage half
-        FieldReader f(lines, kCap);
-        placed(f, [&] {
-            export_fields(f, t, surface_water, crop);
-            for (int code = 0; code <= 99; ++code) {
-                f.advance();
-                t.moegliches_Stadium(crop, code) = to_int16(table_value(f));
-            }
-        });
     }
 }
 
 }  // namespace
 
-void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv, ScenarioTables& t,
-                                                       int ityp) {
-    if (ityp < 0 || ityp > 1)
-        throw Fault("compartment index " + std::to_string(ityp) + " does not exist");
-    const std::string& tag = pv.Kompartiment_Kennung[static_cast<std::size_t>(ityp)];
-    const bool surface_water = tag == "_SW_";
-    {
-        LineReader lines = open_lines(pv.Programmpfad, "crop" + tag + "Interception.Tab");
-        // The same bytes as at a load before write the same values.
-        const std::string situation = std::to_string(ityp) + tag + lines.name();
-        if (const InterceptionLoad* known = remembered_loads().find(situation, lines.bytes())) {
-            write_load(*known, t, ityp, surface_water);
-        } else {
-            read_table(lines, t, ityp, surface_water);
-            remembered_loads().remember(situation, lines.bytes(),
-                                        [&] { return written_by_load(t, ityp, surface_water); });
+InterceptionTable parse_interception_table(LineReader& lines, bool surface_water) {
+    InterceptionTable table;
+    table.file = lines.name();
+    table.surface_water = surface_water;
+    table.Anzahl_Kulturen = crop_count(lines, lines.read_line_view());
+    lines.skip_line();
+    lines.skip_line();
+    table.rows.resize(static_cast<std::size_t>(std::max<int>(table.Anzahl_Kulturen, 0)));
+
+    for (InterceptionTable::Row& row : table.rows) {  // the interception half
+        FieldReader f(lines, kCap);
+        placed(f, [&] {
+            export_fields(f, row, surface_water);
+            for (double& value : row.Interception_Prozent) {
+                f.advance();  // the first advance passes over the crop name
+                value = table_value(f);
+            }
+        });
+    }
+    lines.skip_line();
+    for (InterceptionTable::Row& row : table.rows) {  // the possible-stage half
+        FieldReader f(lines, kCap);
+        placed(f, [&] {
+            export_fields(f, row, surface_water);
+            for (std::int16_t& possible : row.moegliches_Stadium) {
+                f.advance();
+                possible = to_int16(table_value(f));
+            }
+        });
+    }
+    return table;
+}
+
+void write_interception_table(const InterceptionTable& table, ScenarioTables& t, int ityp) {
+    t.Anzahl_Kulturen = table.Anzahl_Kulturen;
+    for (std::size_t crop = 0; crop < table.rows.size(); ++crop) {
+        const InterceptionTable::Row& row = table.rows[crop];
+        try {
+            if (table.surface_water) {
+                t.Crop_Nummer(crop) = row.Crop_Nummer;
+                t.Planting_Nummer(crop) = row.Planting_Nummer;
+            } else {
+                t.GW_Auswahl(crop) = row.GW_Auswahl;
+            }
+        } catch (const UnplacedFault& e) {
+            // Crop row k of the interception half is line k + 4, its export data field 0.
+            throw Fault(place(table.file, static_cast<int>(crop) + 4, 0) + e.what());
         }
-    }  // the file is read whole on opening; nothing stays open
-    lade_Picture_tab(pv, t);
+        std::copy(row.Interception_Prozent.begin(), row.Interception_Prozent.end(),
+                  t.Interception_Prozent.row(ityp, crop).begin());
+        std::copy(row.moegliches_Stadium.begin(), row.moegliches_Stadium.end(),
+                  t.moegliches_Stadium.row(crop).begin());
+    }
 }
 
 }  // namespace tillora

@@ -3,7 +3,7 @@
 #include <climits>
 #include <unistd.h>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/file_names.h"
 
 namespace tillora {

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The release-information window `Versionsinfo`, opened modally by the main window's "&About".
 #include "platform/host.h"
-#include "tables/scenario_tables.h"
+#include "tables/process_values.h"
 
 namespace tillora {
 

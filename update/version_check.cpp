@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 #include "tables/text_reading.h"
 #include "update/update_info.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/host.h"
-#include "tables/scenario_tables.h"
+#include "tables/process_values.h"
 
 namespace tillora {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "update/update_info.h"
 #include "update/version_check.h"
 

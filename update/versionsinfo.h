@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/host.h"
-#include "tables/scenario_tables.h"
+#include "tables/process_values.h"
 
 namespace tillora {
 

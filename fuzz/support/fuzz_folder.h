@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/scenario_tables.h"
+#include "tables/process_values.h"
 
 namespace tillora::fuzz {
 

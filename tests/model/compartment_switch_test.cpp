@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chain_window.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 namespace {
@@ -157,9 +157,9 @@ TEST(LocationHandler, KeepsTheCropAndRebuildsItOnce) {
     EXPECT_FALSE(cw.w.Standort[0].locked());
 }
 
-// A tenth groundwater location has no climate files and so no rainfall statistics: its chart
-// series is all zeros instead of the program ending.
-TEST(LocationHandler, ATenthGroundwaterLocationHasNoRain) {
+// A tenth groundwater location has no climate files and so no rainfall statistics: it shows no
+// chart, rather than a chart of zeros or the program ending.
+TEST(LocationHandler, ATenthGroundwaterLocationHasNoRainAndNoChart) {
     ChainWindow cw{"chain_standard_sets", "/OFFLINE", [](const std::string& folder) {
                        test::write_climate_files(folder, 375, 0.1);  // 1 mm every day
                        test::write_file(folder + "/BBCH_GW_Zeta.tab",
@@ -170,20 +170,19 @@ TEST(LocationHandler, ATenthGroundwaterLocationHasNoRain) {
     cw.w.Command1_Click();
     EXPECT_DOUBLE_EQ(cw.w.Niederschlag_Grafik(100), 1.0);
 
+    EXPECT_TRUE(cw.w.Diagramm.visible());
+
     cw.w.Standort[0].select(9);
     for (int d = 1; d <= 375; ++d) ASSERT_EQ(cw.w.Niederschlag_Grafik(d), 0.0) << "day " << d;
-    EXPECT_TRUE(cw.w.Diagramm.visible());
-    EXPECT_EQ(cw.w.Grafik_y_max, 5);
-    int bars = 0;
-    for (const DrawCommand& c : cw.w.Diagramm.commands())
-        if (c.kind == DrawCommand::Kind::Box) {
-            ++bars;
-            EXPECT_EQ(c.y2, 0.0);
-        }
-    EXPECT_EQ(bars, 11);
+    EXPECT_FALSE(cw.w.L_abs_Datum.caption().empty());
+    EXPECT_FALSE(cw.w.Diagramm.visible());
+    // Every estimate there keeps it hidden.
+    cw.choose_code("30");
+    EXPECT_FALSE(cw.w.Diagramm.visible());
 
     cw.w.Standort[0].select(1);
     EXPECT_DOUBLE_EQ(cw.w.Niederschlag_Grafik(100), 1.0);
+    EXPECT_TRUE(cw.w.Diagramm.visible());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "platform/file_system.h"
 #include "runs/output_file.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {

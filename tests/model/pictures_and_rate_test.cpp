@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chain_window.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 namespace {

@@ -148,9 +148,9 @@ TEST_F(Chart, WindowsAxisTopsAndLabels) {
     }
 }
 
-// A chart is drawn when it is looked at; one that nobody looked at still hands on the font of
-// its last y-axis label. Rain of 100 000 mm gives labels of six characters, in 8 pt.
-TEST(ChartNotLookedAt, HandsItsFontOnToTheNextTitle) {
+// A chart hands the font of its last y-axis label on to the next chart's title. Rain of 100 000 mm
+// gives labels of six characters, in 8 pt.
+TEST(ChartFont, TheLastLabelsFontIsTheNextTitles) {
     ChainWindow cw{"chain_crop_a", "/OFFLINE", [](const std::string& folder) {
                        std::string body = "date     rain_cm\r\n";
                        for (int d = 1; d <= 365; ++d) {
@@ -200,10 +200,37 @@ TEST_F(Chart, HiddenWithoutADateOrInSurfaceWater) {
     EXPECT_FALSE(g.visible());
 }
 
+TEST_F(Chart, DaysOutsideTheRainfallSeriesGetNoBar) {
+    // A date extrapolated far back: its window lies wholly below the series, one that reaches
+    // past day 375 partly outside.
+    const struct {
+        const char* date;
+        std::size_t bars;
+    } cases[] = {{"-511.01.2001", 0}, {"-369.01.2001", 3}};  // days 0, 1 and 2 lie in it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        draw_for(c.date);
+        EXPECT_TRUE(g.visible());
+        std::size_t bars = 0;
+        for (const DrawCommand& d : g.commands()) bars += d.kind == DrawCommand::Kind::Box;
+        EXPECT_EQ(bars, c.bars);
+        EXPECT_EQ(cw.w.Grafik_y_max, 5);
+        EXPECT_EQ(cw.host.pointer, Pointer::Default);
+    }
+}
+
+TEST(ChartOfARun, IsNeverDrawn) {
+    // A run shows no window: the chart is neither drawn nor its days read.
+    ChainWindow cw{"chain_crop_a", "/G /nowhere", write_hamburg_rain};
+    cw.w.L_abs_Datum.set_caption("-511.01.2001");
+    cw.w.Szenario_Click(0);
+    cw.w.Grafik_erstellen();
+    EXPECT_TRUE(cw.w.Diagramm.commands().empty());
+    EXPECT_EQ(cw.w.Grafik_x_min, 0);
+}
+
 TEST_F(Chart, AFaultWhileDrawingLeavesTheDefaultPointer) {
-    // A day window below day 0 lies outside the series: the fault ends the drawing, and the
-    // pointer is the default one again.
-    cw.w.L_abs_Datum.set_caption("-370.01.2001");
+    cw.w.L_abs_Datum.set_caption("01.15.2001");  // month 15
     EXPECT_THROW(cw.w.Grafik_erstellen(), Fault);
     EXPECT_EQ(cw.host.pointer, Pointer::Default);
 }

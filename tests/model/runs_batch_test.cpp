@@ -9,7 +9,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/headless_host.h"
 #include "runs/run_dispatch.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {

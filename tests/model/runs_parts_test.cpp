@@ -6,7 +6,7 @@
 
 #include "runs/batch_request.h"
 #include "runs/progress_echo.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora::test {
 

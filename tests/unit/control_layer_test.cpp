@@ -8,7 +8,7 @@
 #include "platform/controls.h"
 #include "platform/drawing_surface.h"
 #include "support/test_support.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 namespace {
@@ -130,52 +130,6 @@ TEST(ControlLayer, DrawingSurfaceKeepsTheStateOfEachCommand) {
     EXPECT_EQ(d.scale().bottom, -1);
     d.clear();
     EXPECT_TRUE(d.commands().empty());
-}
-
-TEST(ControlLayer, DrawingGivenLaterIsPlayedInTheStateItWasGivenIn) {
-    DrawingSurface d("Diagramm");
-    d.set_font_size(10);
-    d.set_fore_colour(palette_colour(12));
-    int played = 0;
-    auto drawing = [&played](DrawingSurface& s) {
-        ++played;
-        s.text(0, 0, "title");  // in the state the surface had when the drawing was given
-        s.set_font_size(8);
-        s.set_fore_colour(palette_colour(0));
-        s.text(1, 1, "label");
-    };
-    d.draw_later(drawing, DrawingState{8, false, palette_colour(0)});
-    // The announced state holds at once; nothing is played until something needs the list.
-    EXPECT_EQ(d.font_size(), 8);
-    EXPECT_EQ(d.fore_colour(), palette_colour(0));
-    EXPECT_EQ(played, 0);
-    d.set_font_size(12);
-    d.line(0, 0, 1, 1);  // drawn after the drawing, so it is played first
-    EXPECT_EQ(played, 1);
-    const std::vector<DrawCommand>& c = d.commands();
-    ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0].text, "title");
-    EXPECT_EQ(c[0].font_size, 10);
-    EXPECT_EQ(c[0].colour, palette_colour(12));
-    EXPECT_EQ(c[1].text, "label");
-    EXPECT_EQ(c[1].font_size, 8);
-    EXPECT_EQ(c[2].kind, DrawCommand::Kind::Line);
-    EXPECT_EQ(d.font_size(), 12);  // playing did not touch the state of now
-    EXPECT_EQ(played, 1);
-
-    // A cleared drawing is never played.
-    d.draw_later(drawing, DrawingState{8, false, palette_colour(0)});
-    d.clear();
-    EXPECT_TRUE(d.commands().empty());
-    EXPECT_EQ(played, 1);
-}
-
-TEST(ControlLayer, DrawingThatLeavesAnotherStateThanAnnouncedIsAFault) {
-    DrawingSurface d("Diagramm");
-    d.draw_later([](DrawingSurface& s) { s.set_font_size(9.75); },
-                 DrawingState{8, false, palette_colour(0)});
-    EXPECT_EQ(test::fault_message([&] { (void)d.commands(); }),
-              "Diagramm: a drawing left another font or colour than it announced");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "estimation/bbch_distance.h"
 #include "estimation/date_rule.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 
 namespace tillora {
@@ -47,18 +47,18 @@ DateRuleInput input_for(const Crop& crop, int code) {
             in.dated_columns.push_back(col);
     }
     in.Kultur_Merker = crop.flag;
-    PossibleCode possible = crop.possible;
-    in.abstand = [possible](int upper, int lower) {
-        std::int16_t spanne = 0;
-        return Abstand(upper, lower, possible, spanne);
-    };
+    for (int k = 0; k < kCodesInTable; ++k)
+        in.possible.of_code[static_cast<std::size_t>(k)] = crop.possible(k) ? 1 : 0;
     return in;
 }
+
+// How the window shows a date: blue for a date of the tables, magenta for an estimated one.
+constexpr bool kBlue = true, kMagenta = false;
 
 struct Row {
     int code;
     int T;
-    Rgb colour;
+    bool colour;
     const char* date;
     const char* julian;
     const char* emergence;
@@ -71,7 +71,7 @@ void expect_rows(const Crop& crop, const std::vector<Row>& rows) {
         std::optional<DateRuleResult> out = estimate_date(input_for(crop, r.code));
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(out->T, r.T);
-        EXPECT_EQ(out->colour, r.colour) << (r.colour == kBlue ? "expected blue" : "expected magenta");
+        EXPECT_EQ(out->table_date, r.colour) << (r.colour == kBlue ? "expected blue" : "expected magenta");
         EXPECT_EQ(out->L_abs_Datum, r.date);
         EXPECT_EQ(out->L_Julian, r.julian);
         EXPECT_EQ(out->L_rel_Datum_emergence, r.emergence);
@@ -109,6 +109,17 @@ TEST(DateRule, CropAEveryCodePossible) {
         {91, 223, kMagenta, "11.08.2001", "223", "132", "-364"},
         {95, 227, kMagenta, "15.08.2001", "227", "136", "-360"},
     });
+}
+
+TEST(DateRule, TheWidthOfTheLastBlockTestedIsHandedBack) {
+    DateRuleInput in = input_for(crop_a(), 5);
+    in.Stadium_Spanne = 3;
+    // The pair 0-9 lies less than ten codes apart: no block is tested.
+    EXPECT_EQ(estimate_date(in)->Stadium_Spanne, 3);
+    in = input_for(crop_a(), 35);
+    in.Stadium_Spanne = 3;
+    // The pair 30-50 tests the block 30..39.
+    EXPECT_EQ(estimate_date(in)->Stadium_Spanne, 10);
 }
 
 TEST(DateRule, CropAWithoutPossibleCodesInTheForties) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "estimation/day_arithmetic.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 namespace {

@@ -34,16 +34,10 @@ TEST(FileSystemRegression, ATableThatCannotBeLookedAtIsListedAndItsLoadFails) {
     pv.Kompartiment_Kennung = {"_GW_", "_SW_"};
     pv.Kompartiment_Index = 1;
     auto t = std::make_unique<ScenarioTables>();
-    List standort("Standort"), kultur("Kultur"), stadium("BBCH_Stadium");
-    standort.add("D2");
-    EXPECT_EQ(test::fault_message([&] {
-                  lade_BBCH_txt(pv, *t, "D2", CompartmentLists{standort, kultur, stadium});
-              }),
+    TableCache cache;
+    EXPECT_EQ(test::fault_message([&] { load_stage_date_table(pv, *t, cache, "D2", 0); }),
               dir / "BBCH_SW_D2.tab" + ": cannot open: No such file or directory");
-    standort.add("D3");
-    EXPECT_EQ(test::fault_message([&] {
-                  lade_BBCH_txt(pv, *t, "D3", CompartmentLists{standort, kultur, stadium});
-              }),
+    EXPECT_EQ(test::fault_message([&] { load_stage_date_table(pv, *t, cache, "D3", 1); }),
               dir / "bbch_sw_D3.TAB" + ": cannot open: Too many levels of symbolic links");
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/file_system.h"
 #include "support/test_support.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 
 namespace tillora {
 namespace {

@@ -8,7 +8,10 @@
 
 #include "platform/controls.h"
 #include "support/test_support.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
+#include "mainwindow/main_window.h"
+#include "platform/headless_host.h"
+#include "tables/climate_files.h"
 #include "tables/loaders.h"
 #include "tables/text_reading.h"
 
@@ -28,7 +31,7 @@ struct Folder {
     ProcessValues pv;
     std::unique_ptr<ScenarioTables> tables = std::make_unique<ScenarioTables>();
     ScenarioTables& t = *tables;
-    List Standort{"Standort"}, Kultur{"Kultur"}, BBCH_Stadium{"BBCH_Stadium"};
+    TableCache cache;
 
     Folder() {
         pv.Programmpfad = dir.path();
@@ -37,7 +40,29 @@ struct Folder {
         for (int p = 1; p <= 9; ++p) pv.Standort_Kuerzel(p, 0) = std::string(1, codes[p - 1]);
     }
     void write(const std::string& name, const std::string& bytes) { write_file(dir / name, bytes); }
-    CompartmentLists lists() { return {Standort, Kultur, BBCH_Stadium}; }
+    // Loads the stage-date table of `location` at location index `loc`.
+    const StageDateTable& load(const std::string& location, int loc = 0) {
+        return load_stage_date_table(pv, t, cache, location, loc);
+    }
+};
+
+// The main window on such a folder, for the crop-list rule of the stage-date loads.
+struct WindowFolder : Folder {
+    HeadlessHost host;
+    Tillora w{host};
+    List& Standort = w.Standort[0];
+    List& Kultur = w.Kultur[0];
+    List& BBCH_Stadium = w.BBCH_Stadium[0];
+    WindowFolder() { w.pv = pv; }
+    // Lists the locations as the compartment switch does: add the entry, load it, select it.
+    void list_locations(const std::vector<std::string>& names) {
+        Standort.clear();
+        for (const std::string& name : names) {
+            Standort.add(name);
+            w.lade_BBCH_txt(name);
+            Standort.select(Standort.count() - 1);
+        }
+    }
 };
 
 // ---------------------------------------------------------------- stage-date tables
@@ -70,16 +95,6 @@ std::string stage_file(const std::string& n_line, const std::vector<std::string>
     return crlf(lines);
 }
 
-// Lists the locations as the compartment switch does: add the entry, load it, select it.
-void list_locations(Folder& f, const std::vector<std::string>& names) {
-    f.Standort.clear();
-    for (const std::string& name : names) {
-        f.Standort.add(name);
-        lade_BBCH_txt(f.pv, f.t, name, f.lists());
-        f.Standort.select(f.Standort.count() - 1);
-    }
-}
-
 TEST(StageDateLoader, ReadsHeaderDatesAndFlagsAtTheLastLocationEntry) {
     Folder f;
     f.write("BBCH_GW_Hamburg.tab",
@@ -90,9 +105,7 @@ TEST(StageDateLoader, ReadsHeaderDatesAndFlagsAtTheLastLocationEntry) {
                                  ""),
                         crop_row("Maize", {"01.05.01"}, "1\t"),
                         "this row is past N and has no TABs"}));
-    f.Standort.add("Chateaudun");
-    f.Standort.add("Hamburg");
-    lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists());
+    const StageDateTable& table = f.load("Hamburg", 1);
 
     for (int col = 0; col <= 10; ++col) EXPECT_EQ(f.t.Stadium_Name(col), kStageNames[col]) << col;
     const int codes[11] = {0, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90};
@@ -107,8 +120,10 @@ TEST(StageDateLoader, ReadsHeaderDatesAndFlagsAtTheLastLocationEntry) {
     EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 1), "");  // another location
     EXPECT_EQ(f.t.Kultur_Merker(0, 1, 0), 0);
     EXPECT_EQ(f.t.Kultur_Merker(0, 1, 1), 1);
-    // Nothing selected: the crop list is not touched.
-    EXPECT_EQ(f.Kultur.count(), 0);
+    // The crop names, blanks removed, for the crop list.
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].crop, "Wheat");
+    EXPECT_EQ(table.rows[1].crop, "Maize");
 }
 
 TEST(StageDateLoader, TheLastStageNameAndOpeningCodeComeFromTheRestOfTheLine) {
@@ -132,8 +147,7 @@ TEST(StageDateLoader, TheLastStageNameAndOpeningCodeComeFromTheRestOfTheLine) {
         std::string codes = "Code\t0\t9\t10\t20\t30\t40\t50\t60\t70\t80\t" + r.codes_tail;
         f.write("BBCH_SW_D3.tab", crlf({names_line(r.last), codes, "0\t"}));
         f.pv.Kompartiment_Index = 1;
-        f.Standort.add("D3");
-        lade_BBCH_txt(f.pv, f.t, "D3", f.lists());
+        f.load("D3");
         EXPECT_EQ(f.t.Stadium_Name(10), r.name);
         EXPECT_EQ(f.t.Stadium_Kode(10), r.code);
         EXPECT_EQ(f.t.Stadium_Name(9), "Ripening");
@@ -154,20 +168,18 @@ TEST(StageDateLoader, NCountsByItsWholePartAndRowsPastItAreNotRead) {
         std::vector<std::string> crops;
         for (int k = 0; k < r.rows_read; ++k) crops.push_back(crop_row("C", {"02.02.01"}, "1"));
         f.write("BBCH_GW_Porto.tab", stage_file(r.n_line, crops));
-        f.Standort.add("Porto");
-        lade_BBCH_txt(f.pv, f.t, "Porto", f.lists());
+        f.load("Porto");
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(f.t.Stadium_Datum(0, 0, k, 0), k < r.rows_read ? "02.02.01" : "") << k;
     }
     Folder f;
     f.write("BBCH_GW_Porto.tab", stage_file("3\t", {crop_row("C", {}, "")}));
-    f.Standort.add("Porto");
-    EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "Porto", f.lists()); }),
+    EXPECT_EQ(fault_message([&] { f.load("Porto"); }),
               "BBCH_GW_Porto.tab, line 5: the file ends before this line");
 }
 
 TEST(StageDateLoader, TheCropListIsRefilledWhileTheFileAfterChateaudunIsRead) {
-    Folder f;
+    WindowFolder f;
     // Each file names its crops differently, so the list shows which file filled it.
     for (const std::string loc : {"Chateaudun", "Hamburg", "Jokioinen"})
         f.write("BBCH_GW_" + loc + ".tab",
@@ -177,20 +189,20 @@ TEST(StageDateLoader, TheCropListIsRefilledWhileTheFileAfterChateaudunIsRead) {
     f.BBCH_Stadium.add("earlier stage");
 
     f.Standort.add("Chateaudun");
-    lade_BBCH_txt(f.pv, f.t, "Chateaudun", f.lists());
+    f.w.lade_BBCH_txt("Chateaudun");
     EXPECT_EQ(f.Kultur.entries(), std::vector<std::string>{"earlier crop"});
     EXPECT_EQ(f.BBCH_Stadium.count(), 1);
     f.Standort.select(0);
 
     f.Standort.add("Hamburg");
-    lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists());
+    f.w.lade_BBCH_txt("Hamburg");
     EXPECT_EQ(f.Kultur.entries(), (std::vector<std::string>{"Hamburg wheat", "Hamburg maize"}));
     EXPECT_EQ(f.BBCH_Stadium.count(), 0);
     EXPECT_EQ(f.Kultur.selected(), -1);  // no selection is made
     f.Standort.select(1);
 
     f.Standort.add("Jokioinen");
-    lade_BBCH_txt(f.pv, f.t, "Jokioinen", f.lists());
+    f.w.lade_BBCH_txt("Jokioinen");
     EXPECT_EQ(f.Kultur.entries(), (std::vector<std::string>{"Hamburg wheat", "Hamburg maize"}));
     EXPECT_EQ(f.Standort.selected(), 1);  // the loader changes no selection
 }
@@ -211,11 +223,11 @@ TEST(StageDateLoader, OnlyAnExactD1OrChateaudunSelectedFiresTheCropListRule) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.locations.front());
-        Folder f;
+        WindowFolder f;
         for (const std::string& loc : r.locations)
             f.write("BBCH_GW_" + loc + ".tab", stage_file("1\t", {crop_row(loc + " crop", {}, "")}));
         f.Kultur.add("kept");
-        list_locations(f, r.locations);
+        f.list_locations(r.locations);
         if (r.refilled)
             EXPECT_EQ(f.Kultur.entries(), std::vector<std::string>{r.locations[1] + " crop"});
         else
@@ -226,11 +238,9 @@ TEST(StageDateLoader, OnlyAnExactD1OrChateaudunSelectedFiresTheCropListRule) {
 TEST(StageDateLoader, FileNamesMatchWithoutRegardToLetterCaseAndFaultsNameTheFileAsFound) {
     Folder f;
     f.write("bbch_gw_Hamburg.TAB", stage_file("1\t", {crop_row("W", {}, "256")}));
-    f.Standort.add("Hamburg");
-    EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists()); }),
+    EXPECT_EQ(fault_message([&] { f.load("Hamburg"); }),
               "bbch_gw_Hamburg.TAB, line 4, field 12: 256 is outside the range 0..255");
-    f.Standort.add("Nowhere");
-    EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "Nowhere", f.lists()); }),
+    EXPECT_EQ(fault_message([&] { f.load("Nowhere"); }),
               f.dir / "BBCH_GW_Nowhere.tab" + ": file not found");
 }
 
@@ -256,17 +266,16 @@ TEST(StageDateLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         // The rest behind the first TAB is cut to 255 characters: a long field loses its TAB.
         {stage_file("1\t", {crop_row("W", {long_name}, "")}),
          "line 4, field 1: no TAB closes the field; found \"" + std::string(60, 'w') + "...\""},
+        // A row without any TAB lacks the one behind its crop name first.
         {stage_file("2\t", {crop_row("W", {}, ""), ""}),
-         "line 5, field 1: no TAB closes the field; found \"\""},
+         "line 5, field 0: no TAB closes the field; found \"\""},
         {crlf({names_line("H"), kCodesLine}), "line 3: the file ends before this line"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);
         Folder f;
         f.write("BBCH_GW_Hamburg.tab", r.file);
-        f.Standort.add("Hamburg");
-        EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists()); }),
-                  "BBCH_GW_Hamburg.tab, " + r.message);
+        EXPECT_EQ(fault_message([&] { f.load("Hamburg"); }), "BBCH_GW_Hamburg.tab, " + r.message);
     }
 }
 
@@ -282,13 +291,12 @@ TEST(StageDateLoader, AtMost255CharactersBehindTheFirstTabAreRead) {
         Folder f;
         f.write("BBCH_GW_Hamburg.tab",
                 stage_file("1	", {crop_row("W", {std::string(r.n, 'x')}, "1")}));
-        f.Standort.add("Hamburg");
         if (r.flag < 0) {
-            EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists()); }),
+            EXPECT_EQ(fault_message([&] { f.load("Hamburg"); }),
                       "BBCH_GW_Hamburg.tab, line 4, field 11: no TAB closes the field; found "
                       "\"01.01.01\"");
         } else {
-            lade_BBCH_txt(f.pv, f.t, "Hamburg", f.lists());
+            f.load("Hamburg");
             EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), std::string(r.n, 'x'));
             EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 10), "01.01.01");
             EXPECT_EQ(f.t.Kultur_Merker(0, 0, 0), r.flag);
@@ -297,22 +305,21 @@ TEST(StageDateLoader, AtMost255CharactersBehindTheFirstTabAreRead) {
 }
 
 TEST(StageDateLoader, AnEleventhFileFaultsAtItsFirstStoredCropRow) {
-    Folder f;
+    WindowFolder f;
     std::vector<std::string> names;
     for (int k = 0; k < 11; ++k) {
         names.push_back("L" + std::to_string(10 + k));
-        f.write("BBCH_SW_" + names.back() + ".tab",
+        f.write("BBCH_GW_" + names.back() + ".tab",
                 stage_file("1\t", {crop_row("C", {"0" + std::to_string(k % 10) + ".01.01"}, "")}));
     }
-    f.pv.Kompartiment_Index = 1;
     names.pop_back();
-    list_locations(f, names);  // ten files load
-    EXPECT_EQ(f.t.Stadium_Datum(1, 9, 0, 0), "09.01.01");
-    EXPECT_EQ(f.t.Stadium_Datum(1, 0, 0, 0), "00.01.01");
-    EXPECT_EQ(f.t.Stadium_Datum(0, 9, 0, 0), "");  // the other compartment is not touched
+    f.list_locations(names);  // ten files load
+    EXPECT_EQ(f.w.t.Stadium_Datum(0, 9, 0, 0), "09.01.01");
+    EXPECT_EQ(f.w.t.Stadium_Datum(0, 0, 0, 0), "00.01.01");
+    EXPECT_EQ(f.w.t.Stadium_Datum(1, 9, 0, 0), "");  // the other compartment is not touched
     f.Standort.add("L20");
-    EXPECT_EQ(fault_message([&] { lade_BBCH_txt(f.pv, f.t, "L20", f.lists()); }),
-              "BBCH_SW_L20.tab, line 4, field 1: Stadium_Datum(1, 10, 0, 0): index 10 is outside 0..9");
+    EXPECT_EQ(fault_message([&] { f.w.lade_BBCH_txt("L20"); }),
+              "BBCH_GW_L20.tab, line 4, field 1: Stadium_Datum(0, 10, 0, 0): index 10 is outside 0..9");
 }
 
 // ---------------------------------------------------------------- interception and pictures
@@ -362,7 +369,7 @@ TEST(InterceptionLoader, ReadsBothHalvesOfAGroundwaterTable) {
                               {value_row("0\t", "Winter wheat", {{0, "1"}, {5, "0.5"}, {6, "1.5"}}),
                                value_row(" 1.5 \t", "Barley", {{99, "1"}}, "2.5")}));
     f.write("picture_GW.tab", picture_file({{3, "03\t7\t8\te"}}));
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
 
     EXPECT_EQ(f.t.Anzahl_Kulturen, 2);
     EXPECT_DOUBLE_EQ(f.t.Interception_Prozent(0, 0, 5), 72.5);
@@ -400,7 +407,7 @@ TEST(InterceptionLoader, AnEmptyExportFlagReadsZero) {
     f.write("crop_GW_Interception.Tab",
             interception_file("1", {value_row("\t", "Oats", {})}, {value_row("\t", "Oats", {})}));
     f.write("picture_GW.tab", picture_file({}));
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
     EXPECT_EQ(f.t.GW_Auswahl(0), 0);
 }
 
@@ -417,10 +424,10 @@ TEST(InterceptionLoader, ASurfaceWaterLoadLeavesTheGroundwaterTablesAlone) {
                               {value_row("12\t3\t", "Wheat", {{40, "1"}})}));
     f.write("picture_sw.TAB", picture_file({{40, "40\t5\te"}}));
 
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
     EXPECT_EQ(f.t.Bild_Nummer(1, 20), 12);
     f.pv.Kompartiment_Index = 1;
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 1);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 1);
 
     EXPECT_EQ(f.t.Anzahl_Kulturen, 1);
     EXPECT_DOUBLE_EQ(f.t.Interception_Prozent(0, 0, 20), 40);
@@ -448,7 +455,7 @@ TEST(InterceptionLoader, ASurfaceWaterRowBeginsWithTheCropAndPlantingNumbers) {
             interception_file("1", {value_row("99\t1\t", "Potatoes", {{0, "5"}})},
                               {value_row("99\t1\t", "Potatoes", {{0, "1"}})}));
     f.write("picture_SW.tab", picture_file({}));
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 1);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 1);
     EXPECT_EQ(f.t.Crop_Nummer(0), 99);
     EXPECT_EQ(f.t.Planting_Nummer(0), 1);
     EXPECT_DOUBLE_EQ(f.t.Interception_Prozent(1, 0, 0), 5);
@@ -464,7 +471,7 @@ TEST(InterceptionLoader, LineOneHoldsTheCountAndNothingBehindItIsRead) {
                 interception_file(line1, {value_row("1\t", "Rye", {{0, "8"}})},
                                   {value_row("1\t", "Rye", {{0, "1"}})}));
         f.write("picture_GW.tab", picture_file({}));
-        lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0);
+        lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
         EXPECT_EQ(f.t.Anzahl_Kulturen, 1);
         EXPECT_DOUBLE_EQ(f.t.Interception_Prozent(0, 0, 0), 8);
     }
@@ -472,7 +479,7 @@ TEST(InterceptionLoader, LineOneHoldsTheCountAndNothingBehindItIsRead) {
     Folder f;
     f.write("crop_GW_Interception.Tab", crlf({"0", "h", "h", "h"}));
     f.write("picture_GW.tab", picture_file({}));
-    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0);
+    lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
     EXPECT_EQ(f.t.Anzahl_Kulturen, 0);
 }
 
@@ -510,7 +517,7 @@ TEST(InterceptionLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         Folder f;
         f.write("crop_GW_Interception.Tab", r.file);
         f.write("picture_GW.tab", picture_file({}));
-        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0); }),
+        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
                   "crop_GW_Interception.Tab, " + r.message);
     }
 }
@@ -525,7 +532,7 @@ TEST(InterceptionLoader, A102ndCropRowHasNoPlaceInTheExportTables) {
         const std::string tag = f.pv.Kompartiment_Kennung[c];
         f.write("crop" + tag + "Interception.Tab", interception_file("102", rows, rows));
         f.write("picture" + tag.substr(0, 3) + ".tab", picture_file({}));
-        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, c); }),
+        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, c); }),
                   "crop" + tag + "Interception.Tab, line 105, field 0: " +
                       (c == 0 ? "GW_Auswahl" : "Crop_Nummer") +
                       "(101): index 101 is outside 0..100");
@@ -536,10 +543,10 @@ TEST(InterceptionLoader, A102ndCropRowHasNoPlaceInTheExportTables) {
 
 TEST(InterceptionLoader, MissingFilesAreFaultsNamingThePath) {
     Folder f;
-    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0); }),
+    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
               f.dir / "crop_GW_Interception.Tab" + ": file not found");
     f.write("crop_GW_Interception.Tab", crlf({"0", "h", "h", "h"}));
-    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, 0); }),
+    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
               f.dir / "picture_GW.tab" + ": file not found");
 }
 
@@ -551,7 +558,7 @@ TEST(PictureLoader, EachRowGivesTheCropsPicturesUpToItsClosingE) {
                                             {2, "02\t2.5\t3.5\t 1 2\te"},
                                             {3, "03\t\te"},
                                             {99, "99\t" + std::string(100, '\t') + "207\te"}}));
-    lade_Picture_tab(f.pv, f.t);
+    lade_Picture_tab(f.pv, f.t, f.cache);
     EXPECT_EQ(f.t.Bild_Nummer(0, 0), 12);
     EXPECT_EQ(f.t.Bild_Nummer(1, 0), -1);
     EXPECT_EQ(f.t.Bild_Nummer(2, 0), 13);
@@ -589,11 +596,11 @@ TEST(PictureLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         SCOPED_TRACE(r.message);
         Folder f;
         f.write("picture_GW.tab", picture_file({{4, r.row}}));
-        EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t); }), "picture_GW.tab, " + r.message);
+        EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t, f.cache); }), "picture_GW.tab, " + r.message);
     }
     Folder f;
     f.write("picture_GW.tab", crlf({"heading", "e", "e"}));
-    EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t); }),
+    EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t, f.cache); }),
               "picture_GW.tab, line 4: the file ends before this line");
 }
 
@@ -604,10 +611,10 @@ TEST(PictureLoader, AtMost255CharactersBehindTheFirstTabAreRead) {
         Folder f;
         f.write("picture_GW.tab", picture_file({{4, "04\t5" + std::string(n - 1, ' ') + "\te"}}));
         if (n == 253) {
-            lade_Picture_tab(f.pv, f.t);
+            lade_Picture_tab(f.pv, f.t, f.cache);
             EXPECT_EQ(f.t.Bild_Nummer(0, 4), 5);
         } else {
-            EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t); }),
+            EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t, f.cache); }),
                       "picture_GW.tab, line 6, field 2: the row does not end with the field "
                       "\"e\"; found \"\"");
         }
@@ -617,7 +624,7 @@ TEST(PictureLoader, AtMost255CharactersBehindTheFirstTabAreRead) {
 TEST(PictureLoader, ARowMayHoldAllOf101CropColumns) {
     Folder f;
     f.write("picture_GW.tab", picture_file({{7, "07\t" + std::string(100, '\t') + "1\te"}}));
-    lade_Picture_tab(f.pv, f.t);
+    lade_Picture_tab(f.pv, f.t, f.cache);
     EXPECT_EQ(f.t.Bild_Nummer(100, 7), 1);
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/controls.h"
 #include "support/test_support.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
+#include "mainwindow/main_window.h"
+#include "platform/headless_host.h"
 #include "tables/loaders.h"
 
 namespace tillora {
@@ -17,10 +19,13 @@ using test::fault_message;
 
 struct Folder {
     test::TempFolder dir;
-    ProcessValues pv;
-    std::unique_ptr<ScenarioTables> tables = std::make_unique<ScenarioTables>();
-    ScenarioTables& t = *tables;
-    List Standort{"Standort"}, Kultur{"Kultur"}, BBCH_Stadium{"BBCH_Stadium"};
+    HeadlessHost host;
+    // The window owns the tables, the lists and the cache of what the files said.
+    Tillora w{host};
+    ProcessValues& pv = w.pv;
+    ScenarioTables& t = w.t;
+    List& Standort = w.Standort[0];
+    List& Kultur = w.Kultur[0];
 
     Folder() {
         test::copy_tree(test::fixture("runs_tables"), dir.path());
@@ -37,9 +42,9 @@ struct Folder {
         test::write_file(dir / file, bytes);
     }
     void load_interception_and_pictures() {
-        lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, 0);
+        lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, w.parsed_tables, 0);
     }
-    void load_stage_dates() { lade_BBCH_txt(pv, t, "Chateaudun", {Standort, Kultur, BBCH_Stadium}); }
+    void load_stage_dates() { w.lade_BBCH_txt("Chateaudun"); }
 };
 
 TEST(RepeatedLoads, WriteEveryValueAgainAndFollowEveryChangeOfTheFile) {
@@ -95,20 +100,25 @@ TEST(RepeatedLoads, WriteEveryValueAgainAndFollowEveryChangeOfTheFile) {
     EXPECT_EQ(f.t.Interception_Prozent(0, 0, 3), 1.5);
 }
 
-TEST(RepeatedLoads, TheCropListIsRefilledFromTheFileEveryTime) {
+TEST(RepeatedLoads, TheCropListIsRefilledFromTheFileEveryTimeItsTurnComes) {
+    // The same file is read while the crop list is to be filled and while it is not, in turn.
     Folder f;
     f.Standort.add("Hamburg");
-    f.Standort.select(0);  // the location read before is "Chateaudun": this load fills the crops
-    for (int round = 0; round < 3; ++round) {
+    const std::vector<std::string> crops = {"Beans", "L\xE9gumes", "Fodder beet"};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool fills = round % 2 == 0;
+        // The location read before is "Chateaudun" when the crops are to be filled.
+        f.Standort.select(fills ? 0 : 1);
+        f.Kultur.clear();
         f.Kultur.add("left over");
-        lade_BBCH_txt(f.pv, f.t, "Hamburg", {f.Standort, f.Kultur, f.BBCH_Stadium});
-        EXPECT_EQ(f.Kultur.entries(),
-                  (std::vector<std::string>{"Beans", "L\xE9gumes", "Fodder beet"}))
-            << "round " << round;
+        f.w.lade_BBCH_txt("Hamburg");
+        EXPECT_EQ(f.Kultur.entries(), fills ? crops : std::vector<std::string>{"left over"});
         EXPECT_EQ(f.t.Stadium_Datum(0, 1, 0, 4), "05.05.01");
     }
+    f.Standort.select(0);
     f.edit("BBCH_GW_Hamburg.tab", "Fodder beet", "Sugar beet");
-    lade_BBCH_txt(f.pv, f.t, "Hamburg", {f.Standort, f.Kultur, f.BBCH_Stadium});
+    f.w.lade_BBCH_txt("Hamburg");
     EXPECT_EQ(f.Kultur.entries(), (std::vector<std::string>{"Beans", "L\xE9gumes", "Sugar beet"}));
 }
 

@@ -8,7 +8,7 @@
 
 #include "support/test_support.h"
 #include "tables/bounded_table.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/file_names.h"
 #include "tables/text_reading.h"
 

@@ -26,7 +26,7 @@
 #include "qt/chart_painter.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_host.h"
-#include "tables/fault.h"
+#include "platform/fault.h"
 #include "tables/text_reading.h"
 #include "test_support.h"
 
