@@ -106,6 +106,34 @@ TEST(GroundwaterExport, TheLastOfTwoLocationsGetsItsOwnLists) {
             << kGroundwaterFiles[i];
 }
 
+TEST(GroundwaterExport, ADateFarBeforeTheRainfallSeriesIsWrittenLikeAnyOther) {
+    // Beans at Hamburg dated only at codes 30 and 90, a year apart: the first codes extrapolate
+    // to about two years before, far outside the days of the rainfall chart, which a run never
+    // draws.
+    ProgramFolder p;
+    std::string table = read_file_bytes(p / "BBCH_GW_Hamburg.tab");
+    const std::string beans = "Beans\t05.03.01\t05.04.01\t15.04.01\tnot def.\t5.05.01\tnot def.\t"
+                              "not def.\tnot def.\tnot def.\tnot def.\t03.08.01\t0";
+    const std::size_t at = table.find(beans);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, beans.size(),
+                  "Beans\tnot def.\tnot def.\tnot def.\tnot def.\t01.01.01\tnot def.\tnot def.\t"
+                  "not def.\tnot def.\tnot def.\t31.12.01\t0");
+    write_file(p / "BBCH_GW_Hamburg.tab", table);
+    TempFolder run;
+    const auto r = p.run({"/G", run.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string hamburg = read_file_bytes(run / "BBCH_Hamburg (H).out");
+    const std::size_t row = hamburg.find("Hamburg\tBeans\t0\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::string line = hamburg.substr(row, hamburg.find("\r\n", row) - row);
+    // Location, crop, requested and allocated code, then the date.
+    std::size_t date = 0;
+    for (int tab = 0; tab < 4; ++tab) date = line.find('\t', date) + 1;
+    EXPECT_EQ(line.compare(date, 1, "-"), 0) << line;
+}
+
 TEST(SurfaceWaterExport, EveryScenarioAndQualifyingCropReplacingAnExistingFile) {
     ProgramFolder p;
     TempFolder run;
