@@ -100,7 +100,8 @@ bool fetch_permitted(const std::string& url) {
     return scheme == "http" && is_loopback_host(host);
 }
 
-std::optional<std::vector<std::uint8_t>> fetch_https(const std::string& url) {
+std::optional<std::vector<std::uint8_t>> fetch_https_with(const std::string& url,
+                                                          const FetchOptions& options) {
     if (!fetch_permitted(url)) return std::nullopt;
     global_init();
     CURL* curl = curl_easy_init();
@@ -113,8 +114,13 @@ std::optional<std::vector<std::uint8_t>> fetch_https(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kFetchTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kFetchTimeoutSeconds);
+    if (!options.ca_file.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+        // The system's folder of authorities would still be read beside the file.
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.timeout_seconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeout_seconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxFetchBytes));
@@ -145,8 +151,14 @@ bool fetch_permitted(const std::string& url) {
     return is_loopback_host(host);
 }
 
-std::optional<std::vector<std::uint8_t>> fetch_https(const std::string&) { return std::nullopt; }
+std::optional<std::vector<std::uint8_t>> fetch_https_with(const std::string&, const FetchOptions&) {
+    return std::nullopt;
+}
 
 #endif
+
+std::optional<std::vector<std::uint8_t>> fetch_https(const std::string& url) {
+    return fetch_https_with(url, FetchOptions{});
+}
 
 }  // namespace tillora

@@ -6,6 +6,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/headless_host.h"
 #include "test_support.h"
+#include "update/version_check.h"
 
 namespace tillora {
 namespace {
@@ -93,6 +94,37 @@ TEST(Startup, RunSwitchAndFolderReachTheWindow) {
     EXPECT_EQ(w.pv.Aufruf_Schalter, "/B");
     EXPECT_EQ(w.pv.Aufruf_Verzeichnis, folder.path());
     EXPECT_TRUE(host.fetched_urls.empty());  // a run switch: no update check
+}
+
+TEST(Startup, AsksForTheVersionPageOnlyWhenStartedInteractivelyAndOnline) {
+    test::TempFolder folder;
+    write_minimal_program_folder(folder.path());
+    struct Case {
+        const char* command_line;
+        bool asks;
+    } cases[] = {
+        {"", true},
+        {"   ", true},
+        {"/X /runs", true},  // not a run switch
+        {"/OFFLINE", false},
+        {"/offline", false},
+        {"  /OffLine  ", false},
+        {"/X /runs/oFFLINE", false},
+        {"/B", false},
+        {"/g", false},
+        {"/S /runs", false},
+        {"/B /OFFLINE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("command line: [") + c.command_line + "]");
+        HeadlessHost host;  // no fetcher: the check fails silently and start-up goes on
+        Tillora w(host);
+        w.program_folder = [&] { return folder.path(); };
+        w.Form_Load(c.command_line);
+        EXPECT_EQ(host.fetched_urls,
+                  c.asks ? std::vector<std::string>{version_page_address()}
+                         : std::vector<std::string>{});
+    }
 }
 
 TEST(Startup, MissingClimateFolderEndsStartUpWithAFaultNamingThePath) {

@@ -8,6 +8,8 @@ killed or its lifetime (60 s by default) runs out. A path names a file under ROO
 ends in "/" names the file "index" in that folder. Every body is sent byte for byte.
   /stream/PATH        the file without a Content-Length (the body ends when the connection closes)
   /redirect-http/PATH a redirect to http://127.0.0.1:PORT/PATH
+  /redirect-same/PATH a redirect to PATH on this server in its own scheme (https with --tls)
+  /hang/SECONDS       reads the request, sends nothing for SECONDS and closes the connection
 A path with no file answers 404 with a body that names a later installer, so that a client that
 keeps error bodies would be caught.
 """
@@ -17,6 +19,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 NOT_FOUND_BODY = b"<html>\r\nNot found: Tillora_3_setup_20991231.exe\r\n"
@@ -29,6 +32,7 @@ def main():
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
     root = os.path.realpath(args.root)
+    own_scheme = "https" if args.tls else "http"
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
@@ -52,14 +56,21 @@ def main():
             self.end_headers()
             self.wfile.write(body)
 
+        def redirect(self, scheme, path):
+            port = self.server.server_address[1]
+            self.send_response(302)
+            self.send_header("Location", "%s://127.0.0.1:%d/%s" % (scheme, port, path))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
         def do_GET(self):
             path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
-            if path.startswith("/redirect-http/"):
-                port = self.server.server_address[1]
-                self.send_response(302)
-                self.send_header("Location", "http://127.0.0.1:%d/%s" % (port, path[len("/redirect-http/"):]))
-                self.send_header("Content-Length", "0")
-                self.end_headers()
+            for prefix, scheme in (("/redirect-http/", "http"), ("/redirect-same/", own_scheme)):
+                if path.startswith(prefix):
+                    self.redirect(scheme, path[len(prefix):])
+                    return
+            if path.startswith("/hang/"):
+                time.sleep(float(path[len("/hang/"):]))
                 return
             stream = path.startswith("/stream/")
             if stream:

@@ -1,9 +1,12 @@
 // The HTTPS fetch against a local server: exact bodies, error statuses, redirects, the body cap,
-// a server that is gone, and a certificate that cannot be verified.
+// a server that is gone or sends nothing, and certificates: one that cannot be verified, one of a
+// trusted authority, and one of a trusted authority for another host name.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 #include "update/http_fetch.h"
@@ -17,6 +20,24 @@ using test::VersionServer;
 using test::write_file;
 
 std::string as_text(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+struct KeyAndCertificate {
+    std::string key, cert;
+};
+
+// Makes a key and a certificate for the common name `name` with openssl, with the extensions
+// given (as for -addext): self-signed, or signed by `signer` when one is given. False when
+// openssl cannot make it.
+bool make_certificate(const KeyAndCertificate& out, const std::string& name,
+                      const std::vector<std::string>& extensions,
+                      const KeyAndCertificate* signer = nullptr) {
+    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
+                          " -nodes -days 1 -subj '/CN=" + name + "'";
+    for (const std::string& e : extensions) command += " -addext '" + e + "'";
+    if (signer) command += " -CA '" + signer->cert + "' -CAkey '" + signer->key + "'";
+    command += " -keyout '" + out.key + "' -out '" + out.cert + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 
 TEST(UpdateHttpFetch, PlainHttpOnlyForLoopbackHosts) {
     struct Case {
@@ -97,6 +118,17 @@ TEST_F(UpdateHttpFetchServer, BodyIsCappedAtOneMebibyte) {
     EXPECT_FALSE(fetch_https(server_->url("/stream/over_cap")));
 }
 
+TEST_F(UpdateHttpFetchServer, ServerThatSendsNothingIsGivenUpAtTheTimeOut) {
+    FetchOptions options;
+    options.timeout_seconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fetch_https_with(server_->url("/hang/30"), options));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // It did wait for the server, which took the request; and it gave up long before its answer.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
 TEST(UpdateHttpFetch, ServerThatIsGoneFailsQuickly) {
     TempFolder root;
     write_file(root / "page", "x");
@@ -112,12 +144,10 @@ TEST(UpdateHttpFetch, ServerThatIsGoneFailsQuickly) {
 TEST(UpdateHttpFetch, CertificateThatCannotBeVerifiedFails) {
     TempFolder root;
     write_file(root / "page", "x");
-    const std::string cert = root / "cert.pem", key = root / "key.pem";
-    const std::string make_cert = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                                  " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key +
-                                  "' -out '" + cert + "' >/dev/null 2>&1";
-    if (std::system(make_cert.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
-    VersionServer server(root.path(), cert, key);
+    const KeyAndCertificate self_signed{root / "key.pem", root / "cert.pem"};
+    if (!make_certificate(self_signed, "127.0.0.1", {"subjectAltName=IP:127.0.0.1"}))
+        GTEST_SKIP() << "openssl cannot make a certificate";
+    VersionServer server(root.path(), self_signed.cert, self_signed.key);
     // The server does answer over TLS when verification is waived (curl's own tool, -k)...
     const std::string waived = "curl -skf -o /dev/null '" + server.url("/page", "https") + "'";
     if (std::system(waived.c_str()) != 0) GTEST_SKIP() << "no curl tool to reach the TLS server";
@@ -125,6 +155,74 @@ TEST(UpdateHttpFetch, CertificateThatCannotBeVerifiedFails) {
     EXPECT_FALSE(fetch_https(server.url("/page", "https")));
     // Plain HTTP to the same TLS port gets no page either.
     EXPECT_FALSE(fetch_https(server.url("/page")));
+}
+
+// A test authority, trusted by the fetches here in place of the system's store, and a TLS server
+// for each of two certificates that it signed: one for the address 127.0.0.1 and one for the
+// name localhost only.
+class UpdateHttpFetchTls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        write_file(*folder_ / "site/page", "over TLS");
+        const KeyAndCertificate authority{*folder_ / "ca.key", *folder_ / "ca.pem"};
+        const KeyAndCertificate for_address{*folder_ / "address.key", *folder_ / "address.pem"};
+        const KeyAndCertificate for_name{*folder_ / "name.key", *folder_ / "name.pem"};
+        const std::vector<std::string> of_authority = {"basicConstraints=critical,CA:TRUE",
+                                                       "keyUsage=critical,keyCertSign"};
+        const std::string leaf = "basicConstraints=CA:FALSE";
+        if (!make_certificate(authority, "Tillora test authority", of_authority) ||
+            !make_certificate(for_address, "127.0.0.1", {"subjectAltName=IP:127.0.0.1", leaf},
+                              &authority) ||
+            !make_certificate(for_name, "localhost", {"subjectAltName=DNS:localhost", leaf},
+                              &authority)) {
+            skip_reason_ = "openssl cannot make an authority and certificates signed by it";
+            return;
+        }
+        trusted_.ca_file = authority.cert;
+        address_server_ = new VersionServer(*folder_ / "site", for_address.cert, for_address.key);
+        name_server_ = new VersionServer(*folder_ / "site", for_name.cert, for_name.key);
+    }
+    static void TearDownTestSuite() {
+        delete name_server_;
+        delete address_server_;
+        delete folder_;
+    }
+    void SetUp() override {
+        if (!skip_reason_.empty()) GTEST_SKIP() << skip_reason_;
+    }
+    static TempFolder* folder_;
+    static VersionServer* address_server_;
+    static VersionServer* name_server_;
+    static FetchOptions trusted_;
+    static std::string skip_reason_;
+};
+TempFolder* UpdateHttpFetchTls::folder_ = nullptr;
+VersionServer* UpdateHttpFetchTls::address_server_ = nullptr;
+VersionServer* UpdateHttpFetchTls::name_server_ = nullptr;
+FetchOptions UpdateHttpFetchTls::trusted_;
+std::string UpdateHttpFetchTls::skip_reason_;
+
+TEST_F(UpdateHttpFetchTls, CertificateOfATrustedAuthorityIsAccepted) {
+    auto body = fetch_https_with(address_server_->url("/page", "https"), trusted_);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(as_text(*body), "over TLS");
+    // Without the authority the system's store is used, and it does not know the test authority.
+    EXPECT_FALSE(fetch_https(address_server_->url("/page", "https")));
+}
+
+TEST_F(UpdateHttpFetchTls, RedirectFromHttpsToHttpsIsFollowed) {
+    auto body = fetch_https_with(address_server_->url("/redirect-same/page", "https"), trusted_);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(as_text(*body), "over TLS");
+}
+
+TEST_F(UpdateHttpFetchTls, CertificateForAnotherHostNameFails) {
+    // Reached by the name that it was made for, the certificate is good...
+    const std::string port = std::to_string(name_server_->port());
+    ASSERT_TRUE(fetch_https_with("https://localhost:" + port + "/page", trusted_));
+    // ...but not at an address that it does not name, signed by a trusted authority as it is.
+    EXPECT_FALSE(fetch_https_with(name_server_->url("/page", "https"), trusted_));
 }
 
 }  // namespace
