@@ -159,8 +159,10 @@ double decimal_value(std::string_view s) {
     const std::from_chars_result r = std::from_chars(first, last, v);
     if (r.ec == std::errc() && r.ptr == last) return v;
     // Out of range (or not the whole text): the C library's reading, in the "C" locale.
-    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
-    return ::strtod_l(std::string(s).c_str(), nullptr, c_locale);
+    const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    const double value = ::strtod_l(std::string(s).c_str(), nullptr, c_locale);
+    ::freelocale(c_locale);
+    return value;
 }
 
 }  // namespace

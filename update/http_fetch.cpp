@@ -1,11 +1,8 @@
 #include "update/http_fetch.h"
 
 #include <cctype>
-#include <mutex>
 
-#ifdef TILLORA_HAVE_CURL
 #include <curl/curl.h>
-#endif
 
 namespace tillora {
 
@@ -46,14 +43,7 @@ bool is_loopback_host(const std::string& host) {
 
 }  // namespace
 
-#ifdef TILLORA_HAVE_CURL
-
 namespace {
-
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Body {
     std::vector<std::uint8_t> bytes;
@@ -103,7 +93,6 @@ bool fetch_permitted(const std::string& url) {
 std::optional<std::vector<std::uint8_t>> fetch_https_with(const std::string& url,
                                                           const FetchOptions& options) {
     if (!fetch_permitted(url)) return std::nullopt;
-    global_init();
     CURL* curl = curl_easy_init();
     if (!curl) return std::nullopt;
     Body body;
@@ -136,26 +125,6 @@ std::optional<std::vector<std::uint8_t>> fetch_https_with(const std::string& url
     if (rc != CURLE_OK || body.too_large || status < 200 || status > 299) return std::nullopt;
     return std::move(body.bytes);
 }
-
-#else  // built without libcurl: every fetch fails, as when the server cannot be reached
-
-bool fetch_permitted(const std::string& url) {
-    std::string u = lower(url);
-    if (u.rfind("https://", 0) == 0) return true;
-    if (u.rfind("http://", 0) != 0) return false;
-    std::string rest = url.substr(7);
-    std::string host = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    if (!host.empty() && host[0] == '[') host = host.substr(0, host.find(']') + 1);
-    else host = host.substr(0, host.find(':'));
-    return is_loopback_host(host);
-}
-
-std::optional<std::vector<std::uint8_t>> fetch_https_with(const std::string&, const FetchOptions&) {
-    return std::nullopt;
-}
-
-#endif
 
 std::optional<std::vector<std::uint8_t>> fetch_https(const std::string& url) {
     return fetch_https_with(url, FetchOptions{});
