@@ -483,13 +483,13 @@ void MainWindowView::report_fault(const QString& message) {
         on_fault(message);
     else
         QMessageBox::critical(this, QStringLiteral("Tillora"), message);
-    QCoreApplication::exit(1);
+    end_event_loop(1);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
     // Closing the window ends the program; nothing is saved and nothing is asked.
     event->accept();
-    if (!faulted_) QCoreApplication::exit(0);
+    if (!faulted_) end_event_loop(0);
 }
 
 }  // namespace tillora

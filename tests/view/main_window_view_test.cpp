@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,6 +43,14 @@ QApplication& app() {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     return *static_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// Whether an event loop started now runs until it is told to end: an end that was asked for
+// while no loop ran would make it return at once.
+bool a_new_event_loop_runs() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() == 7;
 }
 
 const char* const kNotice =
@@ -365,6 +375,7 @@ TEST(MainWindowView, AFaultIsShownOnceAndStopsTheHandlersAboveIt) {
     EXPECT_TRUE(w.view->control("Picture1")->isVisible());
     EXPECT_FALSE(w.model.Bilder_aktiv);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(a_new_event_loop_runs());
 }
 
 TEST(MainWindowView, HostShowsTheHourglassAndQuits) {
@@ -378,6 +389,29 @@ TEST(MainWindowView, HostShowsTheHourglassAndQuits) {
     w.click_ok();
     w.get<QPushButton>("Ende")->click();
     EXPECT_EQ(w.host.quit_requests, 1);
+}
+
+TEST(MainWindowView, ExitAndTheCloseBoxEndTheEventLoop) {
+    const std::pair<const char*, std::function<void(Window&)>> ways[] = {
+        {"Exit", [](Window& w) { w.get<QPushButton>("Ende")->click(); }},
+        {"close box", [](Window& w) { w.view->close(); }},
+    };
+    for (const auto& [way, end] : ways) {
+        SCOPED_TRACE(way);
+        Window w;
+        w.click_ok();
+        // Driven without the event loop there is none to end, and no end is kept for the next.
+        end(w);
+        EXPECT_TRUE(a_new_event_loop_runs());
+
+        w.view->show();
+        QTimer::singleShot(0, w.view.get(), [&w, &end] { end(w); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
 }
 
 TEST(MainWindowView, ChartIsPaintedFromTheDisplayList) {
