@@ -31,19 +31,10 @@
 #include "tables/fault.h"
 #include "tables/text_reading.h"
 #include "test_support.h"
+#include "view_application.h"
 
 namespace tillora {
 namespace {
-
-// One application for the whole test program, never destroyed: Qt's own statics go first at
-// exit, and an application destroyed after them crashes.
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "view_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-}
 
 // Whether an event loop started now runs until it is told to end: an end that was asked for
 // while no loop ran would make it return at once.
@@ -63,7 +54,7 @@ const char* const kNotice =
 class Window {
 public:
     explicit Window(const std::string& command_line = "/OFFLINE") {
-        app();
+        test::view_application();
         test::copy_tree(TILLORA_SOURCE_DIR "/data", folder.path());
         model.program_folder = [this] { return folder.path(); };
         view = std::make_unique<MainWindowView>(model, host);
@@ -139,7 +130,7 @@ private:
 };
 
 TEST(MainWindowView, StartLookIsTheStartScreenOverTheWholeClientArea) {
-    app();
+    test::view_application();
     QGuiApplication::clipboard()->setText(QStringLiteral("held before the start"));
     Window w;
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
@@ -415,7 +406,7 @@ TEST(MainWindowView, ExitAndTheCloseBoxEndTheEventLoop) {
 }
 
 TEST(MainWindowView, ChartIsPaintedFromTheDisplayList) {
-    app();
+    test::view_application();
     DrawingSurface surface("Diagramm");
     surface.set_scale(0, 10, 10, 0);  // y grows upwards
     surface.filled_box(2, 0, 4, 5, palette_colour(9));
