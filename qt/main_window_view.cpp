@@ -307,8 +307,8 @@ void MainWindowView::build() {
     auto* compartments = new QButtonGroup(this);
     compartments->addButton(option(m.Compartment[0], client_, 120, 120, 1695, 495), 0);
     compartments->addButton(option(m.Compartment[1], client_, 2160, 120, 2175, 495), 1);
-    add(new ChartWidget(m.Diagramm, family_, client_), m.Diagramm.name(), client_, 120, 720, 4335,
-        3735);
+    add(new ChartWidget(m.Diagramm, chart_family(), client_), m.Diagramm.name(), client_, 120, 720,
+        4335, 3735);
 
     // The two compartment frames.
     for (int c = 0; c < 2; ++c) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "qt/chart_painter.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_host.h"
+#include "qt/text.h"
 #include "tables/fault.h"
 #include "tables/text_reading.h"
 #include "test_support.h"
@@ -423,6 +425,32 @@ TEST(MainWindowView, ChartIsPaintedFromTheDisplayList) {
     EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(70, 75), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(50, 0), QColor(255, 0, 0));
+}
+
+TEST(MainWindowView, EveryTextOfTheChartShowsWhole) {
+    Window w;
+    w.click_ok();
+    auto* chart = dynamic_cast<ChartWidget*>(w.view->control("Diagramm"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->isVisible());
+    // Each text from its left position to the right edge of the area inside the border, in
+    // the font that the painter takes for it.
+    const UserScale& s = w.model.Diagramm.scale();
+    const QRectF area = chart->contentsRect();
+    bool title_seen = false;
+    for (const DrawCommand& c : w.model.Diagramm.commands()) {
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        SCOPED_TRACE(c.text);
+        if (c.text == "Average weather conditions during application (mm)") {
+            title_seen = true;
+            EXPECT_EQ(c.font_size, 9.75) << "the title takes the last label's size";
+        }
+        const double left = area.left() + (c.x1 - s.left) / (s.right - s.left) * area.width();
+        const QFontMetricsF metrics(surface_text_font(c, chart->font_family()));
+        EXPECT_LE(left + metrics.horizontalAdvance(from_model_text(c.text)), area.right())
+            << chart->font_family().toStdString() << " " << c.font_size << " pt";
+    }
+    EXPECT_TRUE(title_seen);
 }
 
 TEST(InteractiveStart, WithoutADisplayItSaysSoAndEnds) {
