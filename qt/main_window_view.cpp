@@ -447,10 +447,10 @@ void MainWindowView::restack() {
 
 void MainWindowView::place_at_start() {
     // The client area 7620 x 8880 twips, its upper-left corner 270 twips from the screen's left
-    // edge and 2400 from its top; the menu bar lies above it.
+    // edge and 2400 from its top; the menu bar lies above it. The window's geometry inside its
+    // frame is placed, not the frame, so that a title bar and borders lie around and above it.
     const int bar = menuBar()->sizeHint().height();
-    resize(px(7620), px(8880) + bar);
-    move(px(270), std::max(0, px(2400) - bar));
+    setGeometry(px(270), std::max(0, px(2400) - bar), px(7620), px(8880) + bar);
 }
 
 void MainWindowView::apply_outer_size() {

@@ -138,6 +138,11 @@ TEST(MainWindowView, StartLookIsTheStartScreenOverTheWholeClientArea) {
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(w.view->windowTitle(), QStringLiteral("Tillora"));
     EXPECT_EQ(w.view->client()->size(), QSize(w.view->px(7620), w.view->px(8880)));
+    // The client area at its place on the screen, the menu bar above it and the frame around.
+    const QPoint place(w.view->px(270), w.view->px(2400));
+    EXPECT_EQ(w.view->client()->mapToGlobal(QPoint(0, 0)), place);
+    EXPECT_EQ(w.view->geometry().topLeft(), place - QPoint(0, w.view->menuBar()->height()));
+    EXPECT_LT(w.view->frameGeometry().top(), w.view->geometry().top()) << "no frame to test with";
 
     // The start screen covers the client area and lies above everything.
     QWidget* start = w.view->control("Picture1");
