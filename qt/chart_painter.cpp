@@ -13,6 +13,13 @@ QColor to_qcolor(Rgb colour) {
     return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
+QFont surface_text_font(const DrawCommand& text, const QString& font_family) {
+    QFont font(font_family);
+    font.setPointSizeF(text.font_size > 0 ? text.font_size : 8.25);
+    font.setBold(text.bold);
+    return font;
+}
+
 void paint_surface(QPainter& painter, const QRect& area, const DrawingSurface& surface,
                    const QString& font_family) {
     const UserScale& s = surface.scale();
@@ -41,9 +48,7 @@ void paint_surface(QPainter& painter, const QRect& area, const DrawingSurface& s
                 break;
             }
             case DrawCommand::Kind::Text: {
-                QFont font(font_family);
-                font.setPointSizeF(c.font_size > 0 ? c.font_size : 8.25);
-                font.setBold(c.bold);
+                const QFont font = surface_text_font(c, font_family);
                 painter.setFont(font);
                 painter.setPen(colour);
                 const QFontMetricsF metrics(font);

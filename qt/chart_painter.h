@@ -1,6 +1,7 @@
 #pragma once
 // Paints a drawing surface's display list: its user scale spans the area inside the border, y
 // may grow upwards, texts stand with their top-left corner at their point.
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
@@ -12,6 +13,10 @@ namespace tillora {
 
 QColor to_qcolor(Rgb colour);
 
+// The font in which a text command of a surface is painted; a text drawn before any size was set
+// gets the area's initial size.
+QFont surface_text_font(const DrawCommand& text, const QString& font_family);
+
 // Paints `surface` into `area` (the surface's client rectangle in the painter's coordinates).
 void paint_surface(QPainter& painter, const QRect& area, const DrawingSurface& surface,
                    const QString& font_family);
@@ -19,6 +24,7 @@ void paint_surface(QPainter& painter, const QRect& area, const DrawingSurface& s
 class ChartWidget : public QFrame {
 public:
     ChartWidget(const DrawingSurface& surface, QString font_family, QWidget* parent);
+    const QString& font_family() const { return font_family_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -307,8 +307,8 @@ void MainWindowView::build() {
     auto* compartments = new QButtonGroup(this);
     compartments->addButton(option(m.Compartment[0], client_, 120, 120, 1695, 495), 0);
     compartments->addButton(option(m.Compartment[1], client_, 2160, 120, 2175, 495), 1);
-    add(new ChartWidget(m.Diagramm, family_, client_), m.Diagramm.name(), client_, 120, 720, 4335,
-        3735);
+    add(new ChartWidget(m.Diagramm, chart_family(), client_), m.Diagramm.name(), client_, 120, 720,
+        4335, 3735);
 
     // The two compartment frames.
     for (int c = 0; c < 2; ++c) {
@@ -447,10 +447,10 @@ void MainWindowView::restack() {
 
 void MainWindowView::place_at_start() {
     // The client area 7620 x 8880 twips, its upper-left corner 270 twips from the screen's left
-    // edge and 2400 from its top; the menu bar lies above it.
+    // edge and 2400 from its top; the menu bar lies above it. The window's geometry inside its
+    // frame is placed, not the frame, so that a title bar and borders lie around and above it.
     const int bar = menuBar()->sizeHint().height();
-    resize(px(7620), px(8880) + bar);
-    move(px(270), std::max(0, px(2400) - bar));
+    setGeometry(px(270), std::max(0, px(2400) - bar), px(7620), px(8880) + bar);
 }
 
 void MainWindowView::apply_outer_size() {
@@ -483,13 +483,13 @@ void MainWindowView::report_fault(const QString& message) {
         on_fault(message);
     else
         QMessageBox::critical(this, QStringLiteral("Tillora"), message);
-    QCoreApplication::exit(1);
+    end_event_loop(1);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
     // Closing the window ends the program; nothing is saved and nothing is asked.
     event->accept();
-    if (!faulted_) QCoreApplication::exit(0);
+    if (!faulted_) end_event_loop(0);
 }
 
 }  // namespace tillora

@@ -42,7 +42,7 @@ public:
 
     // Twips to pixels at the screen's logical resolution.
     int px(int twips) const;
-    // The one sans-serif family that every text of the window uses.
+    // The sans-serif family of the window's texts (the chart has a narrower one of its own).
     const QString& font_family() const { return family_; }
 
     // Gives the keyboard focus to the first control of the keyboard order that can take it.

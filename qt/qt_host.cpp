@@ -5,12 +5,17 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QThread>
 
 #include "qt/modal_registry.h"
 #include "qt/text.h"
 #include "update/http_fetch.h"
 
 namespace tillora {
+
+void end_event_loop(int status) {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(status);
+}
 
 void QtHost::process_events() {
     QCoreApplication::processEvents();
@@ -55,7 +60,7 @@ std::optional<std::vector<std::uint8_t>> QtHost::fetch_url(const std::string& ur
 
 void QtHost::quit() {
     ++quit_requests;
-    QCoreApplication::exit(0);
+    end_event_loop(0);
 }
 
 }  // namespace tillora

@@ -12,6 +12,11 @@ namespace tillora {
 // further up the stack unwind to the view's guard instead of carrying on.
 struct HandlerStopped {};
 
+// Ends the running event loops with `status`. Qt keeps an end asked for while no loop runs and
+// makes every loop started after it, a modal window's too, return at once; so with none running
+// (the window driven before its loop starts, or by tests) nothing is asked.
+void end_event_loop(int status);
+
 class QtHost : public Host {
 public:
     QtHost() = default;

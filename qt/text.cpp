@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <initializer_list>
 
 namespace tillora {
 
@@ -14,6 +15,14 @@ constexpr char16_t kHigh[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The first of `names` that the machine has, or "".
+QString first_available(std::initializer_list<const char*> names) {
+    const QStringList available = QFontDatabase::families();
+    for (const char* name : names)
+        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return {};
+}
 }  // namespace
 
 QString from_model_text(const std::string& text) {
@@ -53,13 +62,17 @@ QString multi_line_text(const std::string& text) {
 }
 
 QString sans_family() {
-    const QStringList available = QFontDatabase::families();
-    for (const char* name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                             "DejaVu Sans Condensed", "DejaVu Sans"})
-        if (available.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    const QString family = first_available({"MS Sans Serif", "Liberation Sans", "Arimo", "Arial",
+                                            "DejaVu Sans Condensed", "DejaVu Sans"});
+    if (!family.isEmpty()) return family;
     QFont sans;
     sans.setStyleHint(QFont::SansSerif);
     return QFontInfo(sans).family();
+}
+
+QString chart_family() {
+    const QString family = first_available({"Liberation Sans Narrow", "DejaVu Sans Condensed"});
+    return family.isEmpty() ? sans_family() : family;
 }
 
 }  // namespace tillora

@@ -12,8 +12,12 @@ std::string to_model_text(const QString& text);
 // A model text for a multi-line box: CR LF and a lone CR become line breaks.
 QString multi_line_text(const std::string& text);
 
-// The one font family of every window: "MS Sans Serif" where it exists, else the nearest
-// sans-serif that the machine has.
+// The font family of every window's texts but the chart's: "MS Sans Serif" where it exists, else
+// the nearest sans-serif that the machine has.
 QString sans_family();
+// The family of the rainfall chart's texts: a narrow sans-serif, since the chart's title at
+// 9.75 pt is wider than the chart in the window's family. Without it the nearest condensed one
+// (in which the title is still cut), else the window's family.
+QString chart_family();
 
 }  // namespace tillora

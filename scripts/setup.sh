@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, when it is missing.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev libcurl4-openssl-dev python3 openssl curl)
+packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev libcurl4-openssl-dev python3 openssl curl
+          fonts-liberation)  # its narrow face fits the chart's title into the chart
 [ "${TILLORA_SETUP_EXTRA:-}" ] && packages+=(${TILLORA_SETUP_EXTRA})
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,20 +30,20 @@
 #include "qt/main_window_view.h"
 #include "qt/qt_host.h"
 #include "platform/fault.h"
+#include "qt/text.h"
 #include "tables/text_reading.h"
 #include "test_support.h"
+#include "view_application.h"
 
 namespace tillora {
 namespace {
 
-// One application for the whole test program, never destroyed: Qt's own statics go first at
-// exit, and an application destroyed after them crashes.
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "view_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QCoreApplication::instance());
+// Whether an event loop started now runs until it is told to end: an end that was asked for
+// while no loop ran would make it return at once.
+bool a_new_event_loop_runs() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() == 7;
 }
 
 const char* const kNotice =
@@ -53,7 +56,7 @@ const char* const kNotice =
 class Window {
 public:
     explicit Window(const std::string& command_line = "/OFFLINE") {
-        app();
+        test::view_application();
         test::copy_tree(TILLORA_SOURCE_DIR "/data", folder.path());
         model.program_folder = [this] { return folder.path(); };
         view = std::make_unique<MainWindowView>(model, host);
@@ -129,12 +132,17 @@ private:
 };
 
 TEST(MainWindowView, StartLookIsTheStartScreenOverTheWholeClientArea) {
-    app();
+    test::view_application();
     QGuiApplication::clipboard()->setText(QStringLiteral("held before the start"));
     Window w;
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(w.view->windowTitle(), QStringLiteral("Tillora"));
     EXPECT_EQ(w.view->client()->size(), QSize(w.view->px(7620), w.view->px(8880)));
+    // The client area at its place on the screen, the menu bar above it and the frame around.
+    const QPoint place(w.view->px(270), w.view->px(2400));
+    EXPECT_EQ(w.view->client()->mapToGlobal(QPoint(0, 0)), place);
+    EXPECT_EQ(w.view->geometry().topLeft(), place - QPoint(0, w.view->menuBar()->height()));
+    EXPECT_LT(w.view->frameGeometry().top(), w.view->geometry().top()) << "no frame to test with";
 
     // The start screen covers the client area and lies above everything.
     QWidget* start = w.view->control("Picture1");
@@ -365,6 +373,7 @@ TEST(MainWindowView, AFaultIsShownOnceAndStopsTheHandlersAboveIt) {
     EXPECT_TRUE(w.view->control("Picture1")->isVisible());
     EXPECT_FALSE(w.model.Bilder_aktiv);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(a_new_event_loop_runs());
 }
 
 TEST(MainWindowView, HostShowsTheHourglassAndQuits) {
@@ -380,8 +389,31 @@ TEST(MainWindowView, HostShowsTheHourglassAndQuits) {
     EXPECT_EQ(w.host.quit_requests, 1);
 }
 
+TEST(MainWindowView, ExitAndTheCloseBoxEndTheEventLoop) {
+    const std::pair<const char*, std::function<void(Window&)>> ways[] = {
+        {"Exit", [](Window& w) { w.get<QPushButton>("Ende")->click(); }},
+        {"close box", [](Window& w) { w.view->close(); }},
+    };
+    for (const auto& [way, end] : ways) {
+        SCOPED_TRACE(way);
+        Window w;
+        w.click_ok();
+        // Driven without the event loop there is none to end, and no end is kept for the next.
+        end(w);
+        EXPECT_TRUE(a_new_event_loop_runs());
+
+        w.view->show();
+        QTimer::singleShot(0, w.view.get(), [&w, &end] { end(w); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+}
+
 TEST(MainWindowView, ChartIsPaintedFromTheDisplayList) {
-    app();
+    test::view_application();
     DrawingSurface surface("Diagramm");
     surface.set_scale(0, 10, 10, 0);  // y grows upwards
     surface.filled_box(2, 0, 4, 5, palette_colour(9));
@@ -398,6 +430,32 @@ TEST(MainWindowView, ChartIsPaintedFromTheDisplayList) {
     EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(70, 75), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(50, 0), QColor(255, 0, 0));
+}
+
+TEST(MainWindowView, EveryTextOfTheChartShowsWhole) {
+    Window w;
+    w.click_ok();
+    auto* chart = dynamic_cast<ChartWidget*>(w.view->control("Diagramm"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->isVisible());
+    // Each text from its left position to the right edge of the area inside the border, in
+    // the font that the painter takes for it.
+    const UserScale& s = w.model.Diagramm.scale();
+    const QRectF area = chart->contentsRect();
+    bool title_seen = false;
+    for (const DrawCommand& c : w.model.Diagramm.commands()) {
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        SCOPED_TRACE(c.text);
+        if (c.text == "Average weather conditions during application (mm)") {
+            title_seen = true;
+            EXPECT_EQ(c.font_size, 9.75) << "the title takes the last label's size";
+        }
+        const double left = area.left() + (c.x1 - s.left) / (s.right - s.left) * area.width();
+        const QFontMetricsF metrics(surface_text_font(c, chart->font_family()));
+        EXPECT_LE(left + metrics.horizontalAdvance(from_model_text(c.text)), area.right())
+            << chart->font_family().toStdString() << " " << c.font_size << " pt";
+    }
+    EXPECT_TRUE(title_seen);
 }
 
 TEST(InteractiveStart, WithoutADisplayItSaysSoAndEnds) {

@@ -25,17 +25,10 @@
 #include "update/release_info.h"
 #include "update/update_info.h"
 #include "update/versionsinfo.h"
+#include "view_application.h"
 
 namespace tillora {
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "view_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-}
 
 double scale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -100,7 +93,7 @@ QString shown(const std::string& model_text) {
 
 class UpdateWindows : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { test::view_application(); }
 };
 
 TEST_F(UpdateWindows, UpdateInformationWindow) {
