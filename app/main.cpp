@@ -1,7 +1,6 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
 #include <cstdio>
 #include <cerrno>
-#include <malloc.h>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -35,11 +34,6 @@ void to_standard_error(std::string_view text) {
 
 // The runs work without a display: the main window model on the headless host, no widget.
 int run_headless(const std::string& command_line) {
-    // A run reads and frees table files of a few hundred KiB again and again: freed memory stays
-    // with the process, rather than being mapped and unmapped (and the address space flushed)
-    // for each file.
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     try {
         tillora::HeadlessHost host(to_standard_error);
         tillora::Tillora window(host);

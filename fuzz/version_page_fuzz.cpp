@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessHost host;
     host.fetcher = [&](const std::string&) { return page; };
     ProcessValues pv = fuzz::process_values(0);
-    pv.Versionsdatum = "20260217";
+    pv.Versionsdatum = kVersionsdatum;
 
     const std::optional<std::string> last =
         version_check::fetch_last_line(pv, host, "http://127.0.0.1/Tillora_3/");

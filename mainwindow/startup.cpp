@@ -31,9 +31,7 @@ void Tillora::Form_Load(const std::string& command_line) {
     CommandLine cl = parse_command_line(line, pv.Programmpfad);  // 5 to 7
     pv.Aufruf_Schalter = cl.Aufruf_Schalter;
     pv.Aufruf_Verzeichnis = cl.Aufruf_Verzeichnis;
-    pv.Modellversion = "3.08 (17 February 2026)";              // 8
-    pv.Dokumentationsversion = "3.08 (17 June 2020)";
-    pv.Versionsdatum = "20260217";
+    set_version_constants(pv);
     if (!cl.Offline_Schalter && !pv.run_switch_set())          // 9
         suche_nach_update(pv, host);
     pv.Kompartiment_Kennung = {"_GW_", "_SW_"};                // 10

@@ -1,7 +1,6 @@
 #include "platform/controls.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 
 #include "platform/fault.h"
@@ -14,27 +13,14 @@ void Control::set_visible(bool v) {
     changed();
 }
 
-void Control::set_enabled(bool e) {
-    if (enabled_ == e) return;
-    enabled_ = e;
-    changed();
-}
-
-std::uint64_t List::next_revision() {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
-}
-
 void List::clear() {
     entries_.clear();
-    revision_ = next_revision();
     selected_ = -1;
     changed();
 }
 
 void List::add(std::string entry) {
     entries_.push_back(std::move(entry));
-    revision_ = next_revision();
     changed();
 }
 
@@ -70,6 +56,12 @@ void TextBox::set_text(std::string t) {
     if (on_change) on_change();
 }
 
+void Label::set_caption(std::string_view c) {
+    if (c == caption_) return;
+    caption_ = c;
+    changed();
+}
+
 void Label::set_fore_colour(Rgb c) {
     if (c == fore_) return;
     fore_ = c;
@@ -98,13 +90,6 @@ void Stacking::bring_to_front(const std::string& control) {
         order_.erase(std::next(it).base());
     }
     order_.push_back(control);
-    if (on_changed) on_changed();
-}
-
-void Stacking::put_at_back(const std::string& control) {
-    auto it = std::find(order_.begin(), order_.end(), control);
-    if (it != order_.end()) order_.erase(it);
-    order_.insert(order_.begin(), control);
     if (on_changed) on_changed();
 }
 

@@ -8,7 +8,6 @@
 // Views observe a control through `on_changed`, which the model never uses itself.
 #include <cstdint>
 #include <functional>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +27,6 @@ public:
     const std::string& name() const { return name_; }
     bool visible() const { return visible_; }
     void set_visible(bool v);
-    bool enabled() const { return enabled_; }
-    void set_enabled(bool e);
 
     // Called after every change of the control's state; set by a view.
     std::function<void()> on_changed;
@@ -42,7 +39,6 @@ protected:
 private:
     std::string name_;
     bool visible_ = true;
-    bool enabled_ = true;
 };
 
 // A select-only drop-down list.
@@ -64,9 +60,6 @@ public:
         return selected_ < 0 ? none_ : entries_[static_cast<std::size_t>(selected_)];
     }
     const std::vector<std::string>& entries() const { return entries_; }
-    // A number no other list state of the process has had: it changes whenever the entries
-    // change (clear, add), so a reader can keep what it derived from the entries while it stays.
-    std::uint64_t revision() const { return revision_; }
 
     // Locked against user input (the model still selects).
     bool locked() const { return locked_; }
@@ -78,9 +71,7 @@ private:
     std::vector<std::string> entries_;
     int selected_ = -1;
     bool locked_ = false;
-    std::uint64_t revision_ = next_revision();
     static inline const std::string none_;
-    static std::uint64_t next_revision();
 };
 
 // A one-line text box with a change notification.
@@ -102,17 +93,7 @@ public:
     Label(std::string name, std::string caption, Rgb fore = kWindowText)
         : Control(std::move(name)), caption_(std::move(caption)), fore_(fore) {}
     const std::string& caption() const { return caption_; }
-    void set_caption(std::string_view c) {
-        if (c == caption_) return;
-        if (c.size() <= caption_.size()) {
-            // Written over the old caption; c may be a view of the caption itself.
-            std::memmove(caption_.data(), c.data(), c.size());
-            caption_.resize(c.size());
-        } else {
-            caption_.assign(c.data(), c.size());
-        }
-        changed();
-    }
+    void set_caption(std::string_view c);
     Rgb fore_colour() const { return fore_; }
     void set_fore_colour(Rgb c);
     std::function<void()> on_click;
@@ -174,8 +155,6 @@ private:
 class Stacking {
 public:
     void bring_to_front(const std::string& control);
-    // Puts `control` at the back (used only to build the initial order).
-    void put_at_back(const std::string& control);
     const std::vector<std::string>& order() const { return order_; }
     // The front-most of the given controls, or "" when none of them is stacked.
     std::string front_of(const std::vector<std::string>& among) const;

@@ -148,7 +148,6 @@ void MainWindowView::hook(Control& m, std::function<void()> sync) {
 
 void MainWindowView::sync_common(const Control& m, QWidget* w) {
     if (w->isHidden() == m.visible()) w->setVisible(m.visible());
-    if (w->isEnabled() != m.enabled()) w->setEnabled(m.enabled());
 }
 
 void MainWindowView::bind_label(Label& m) {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QThread>
 
-#include "qt/modal_registry.h"
+#include "qt/modal_views.h"
 #include "qt/text.h"
 #include "update/http_fetch.h"
 
@@ -46,8 +46,8 @@ MessageAnswer QtHost::message_box(const std::string& text, const std::string& ti
 }
 
 void QtHost::show_modal(ModalWindow& window) {
-    // A window class without a registered view has nothing to show.
-    show_registered_modal(window, parent_);
+    // A window without a view has nothing to show.
+    show_modal_view(window, parent_);
 }
 
 void QtHost::clear_clipboard() {

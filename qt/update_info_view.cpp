@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "qt/modal_registry.h"
+#include "qt/modal_views.h"
 #include "qt/text.h"
 #include "update/update_info.h"
 
@@ -89,16 +89,13 @@ private:
     QPlainTextEdit* link_ = nullptr;
 };
 
-const bool registered = [] {
-    register_modal_view("Info_update", [](ModalWindow& model, QWidget* parent) {
-        // Over the modal window that is open (the release information), else as the host says.
-        QWidget* owner = QApplication::activeModalWidget();
-        UpdateInfoDialog dialog(static_cast<Info_update&>(model), owner ? owner : parent);
-        dialog.exec();
-    });
-    return true;
-}();
-
 }  // namespace
+
+void show_update_info_view(Info_update& model, QWidget* parent) {
+    // Over the modal window that is open (the release information), else as the host says.
+    QWidget* owner = QApplication::activeModalWidget();
+    UpdateInfoDialog dialog(model, owner ? owner : parent);
+    dialog.exec();
+}
 
 }  // namespace tillora

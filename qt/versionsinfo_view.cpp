@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "qt/modal_registry.h"
+#include "qt/modal_views.h"
 #include "qt/text.h"
 #include "update/versionsinfo.h"
 
@@ -286,14 +286,11 @@ private:
     QPushButton* command1_ = nullptr;
 };
 
-const bool registered = [] {
-    register_modal_view("Versionsinfo", [](ModalWindow& model, QWidget* parent) {
-        VersionsinfoDialog dialog(static_cast<Versionsinfo&>(model), parent);
-        dialog.exec();
-    });
-    return true;
-}();
-
 }  // namespace
+
+void show_versionsinfo_view(Versionsinfo& model, QWidget* parent) {
+    VersionsinfoDialog dialog(model, parent);
+    dialog.exec();
+}
 
 }  // namespace tillora

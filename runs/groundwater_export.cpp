@@ -46,9 +46,10 @@ void groundwater_export(Tillora& w) {
                 crops.select(j);
                 w.host.process_events();
                 if (w.t.GW_Auswahl(j) != 1) continue;
-                for (int R = 0; R <= 99; ++R) {
-                    Kode_zuordnen(w, 0, R, true);
-                    const std::string& requested = requested_code_text(R);
+                CodeCursor cursor;
+                for (int R = 0; R < kCodes; ++R) {
+                    Kode_zuordnen(w, 0, R, true, &cursor);
+                    const std::string requested = std::to_string(R);
                     out.write_columns({locations.text(), crops.text(), requested,
                                        w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
                                        w.L_rel_Datum_emergence.caption(),

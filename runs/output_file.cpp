@@ -52,31 +52,6 @@ std::optional<std::string> OutputFile::keep_written_lines() noexcept {
 
 void OutputFile::write_line(std::string_view line) { write_columns({line}); }
 
-namespace {
-// Copies n bytes; the short texts of a row without a call, reading only the n bytes.
-inline void copy_text(char* out, const char* in, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + n - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, in, 4);
-        std::memcpy(&tail, in + n - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + n - 4, &tail, 4);
-    } else if (n > 0 && n < 4) {
-        const char first = in[0], middle = in[n / 2], last = in[n - 1];
-        out[0] = first;
-        out[n / 2] = middle;
-        out[n - 1] = last;
-    } else if (n > 16) {
-        std::memcpy(out, in, n);
-    }
-}
-}  // namespace
 
 void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
     if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
@@ -87,7 +62,7 @@ void OutputFile::write_columns(std::initializer_list<std::string_view> columns) 
     for (std::string_view column : columns) {
         if (!first) *out++ = '\t';
         first = false;
-        copy_text(out, column.data(), column.size());
+        if (!column.empty()) std::memcpy(out, column.data(), column.size());
         out += column.size();
     }
     out[0] = '\r';

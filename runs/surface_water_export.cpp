@@ -40,9 +40,10 @@ void write_rows(Tillora& w, OutputFile& out) {
             if (w.L_BBCH_Kode[1].text().empty() || w.t.Crop_Nummer(j) == 99) continue;
             const std::string crop_number = std::to_string(w.t.Crop_Nummer(j));
             const std::string planting_number = std::to_string(w.t.Planting_Nummer(j));
-            for (int R = 0; R <= 99; ++R) {
-                Kode_zuordnen(w, 1, R, true);
-                const std::string& requested = requested_code_text(R);
+            CodeCursor cursor;
+            for (int R = 0; R < kCodes; ++R) {
+                Kode_zuordnen(w, 1, R, true, &cursor);
+                const std::string requested = std::to_string(R);
                 out.write_columns({scenarios.text(), crop_number, planting_number, crops.text(),
                                    requested, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
                                    w.L_Julian.caption(), w.Interception.caption()});

@@ -30,4 +30,18 @@ struct ProcessValues {
     bool run_switch_set() const { return is_run_switch(Aufruf_Schalter); }
 };
 
+// The program's own versions: the model version that heads every output file and the release
+// information shows, the documentation version, and the release date (yyyymmdd) that the version
+// check compares with the newest installer's.
+inline constexpr std::string_view kModellversion = "3.08 (17 February 2026)";
+inline constexpr std::string_view kDokumentationsversion = "3.08 (17 June 2020)";
+inline constexpr std::string_view kVersionsdatum = "20260217";
+
+// Sets the version constants, as start-up does.
+inline void set_version_constants(ProcessValues& pv) {
+    pv.Modellversion = kModellversion;
+    pv.Dokumentationsversion = kDokumentationsversion;
+    pv.Versionsdatum = kVersionsdatum;
+}
+
 }  // namespace tillora

@@ -1,3 +1,4 @@
+#include "tables/process_values.h"
 #include "update/versionsinfo.h"
 
 namespace tillora {
@@ -6,11 +7,9 @@ namespace {
 
 const char* const kSeparator = "----------------------------------------";
 
-// The release notes, newest first: a heading, the notes, a separator for each release.
-// Adjacent literals make one line.
+// The release notes, newest first: a heading, the notes, a separator for each release. The
+// heading of this release is the model version. Adjacent literals make one line.
 const char* const kHistoryLines[] = {
-    // 1
-    "Version 3.08 (17 February 2026)",
     "This version is identical to the internal version 3.08 (17 June 2020).",
     "Names of crops for groundwater in Tillora were harmonised with FOCUS GW.",
     "The recommendations for crop interception in hops were modified according to a "
@@ -23,7 +22,6 @@ const char* const kHistoryLines[] = {
         "crops and considering of crop interception before emergence or after harvest is not "
         "possible.",
     kSeparator,
-    // 2
     "Version 3.07 (31 October 2019)",
     "This version was adapted to match the new model version as developed by 'FOCUS "
         "Repair Working Group'.",
@@ -31,7 +29,6 @@ const char* const kHistoryLines[] = {
     "Instead, recommendations for crop interception also for surface water scenarios "
         "were implemented.",
     kSeparator,
-    // 3
     "Version 3.06 (28 June 2019)",
     "BBCH stages after 90 (after harvest) were added to consider very late applications "
         "especially in permanent crops.",
@@ -39,20 +36,17 @@ const char* const kHistoryLines[] = {
     "The group decided to consider Tillora for defining suitable application dates for "
         "FOCUS surface water.",
     kSeparator,
-    // 4
     "Version 3.05 (30 April 2019)",
     "In the previous version 3.04 in some situations the recommendations for winter "
         "cereals went backwards",
     "The problem was solved.",
     kSeparator,
-    // 5
     "Version 3.04 (12 April 2019)",
     "The spring point for R1 (Weiherbach) was set to the springpoint of Kremsm" "\xFC" "nster "
         "instead of Hamburg as a request of EFSA's 'FOCUS Repair Working Group'.",
     "In winter crops Julian dates between BBCH 20 and 30 were sometimes expressed with "
         "numbers above 365. The bug was removed.",
     kSeparator,
-    // 6
     "Version 3.03 (31 January 2019)",
     "Senescence(BBCH 90) was removed and replaced by harvest.",
     "This was done as a recommendation of EFSA's 'FOCUS Repair Working Group'",
@@ -61,32 +55,26 @@ const char* const kHistoryLines[] = {
     "Sometimes application dates related to harvest were given as positive numbers or "
         "below -365 days. The bug was fixed.",
     kSeparator,
-    // 7
     "Version 3.02 (04 June 2018)",
     "Julian day 0 was sometimes outputted for 31 Dec. The bug was removed.",
     kSeparator,
-    // 8
     "Version 3.01 (15 May 2018)",
     "For bulb vegetables (2nd season) at D6 BBCH 10 was set to 1 day after emergence to "
         "better estimate the growth curve in winter.",
     kSeparator,
-    // 9
     "Version 3.0 (15 January 2018)",
     "In the output 4 digits are reported for the year instead of 2 (e.g., '2002' instead "
         "of '02').",
     "The command 'tillora.exe /offline' was introduced for environments where the "
         "computer is not connected to the internet.",
     kSeparator,
-    // 10
     "Version 3.0 (09 November 2017)",
     "Wrong date for winter oilseed rape/Ch" "\xE2" "teaudun at BBCH 60 was corrected.",
     "A version number for the documentation was added.",
     kSeparator,
-    // 11
     "Version 3.0 (06 September 2017)",
     "Some minor problems with wrong development stages were fixed.",
     kSeparator,
-    // 12
     "Version 3.0 (28 August 2017)",
     "The date of maximum LAI was connected to BBCH 60 (instead of BBCH 70, traditional "
         "procedure). "
@@ -94,11 +82,9 @@ const char* const kHistoryLines[] = {
         "crop development between BBCH 20 and BBCH 30. "
         "Some minor problems with wrong development stages were fixed.",
     kSeparator,
-    // 13
     "Version 3.0 (19 June 2017)",
     "The combination beans at Thiva (GW) was missing and was added to this version.",
     kSeparator,
-    // 14
     "Version 3.0 (09 June 2017)",
     "The format of the files which contain the BBCH development stages was modified: non "
         "existing stages are now marked with 'not def.' instead of blanks."
@@ -106,7 +92,6 @@ const char* const kHistoryLines[] = {
         "located. The same folder will be used also "
         " for results ('bbch.out').",
     kSeparator,
-    // 15
     "Version 2.10SE (08 March 2017)",
     "BBCH micro stages (e.g. 10,20,30,73) were removed when they were not defined in the "
         "BBCH monography.",
@@ -120,27 +105,23 @@ const char* const kHistoryLines[] = {
         "FOCUS (2009) tables were removed.",
     "A batch routine was implemented which can be called using the command /B.",
     kSeparator,
-    // 16
     "Version 2.02SE (6 September 2016)",
     "Crop interception at BBCH 70 for asparagus, soft fruit, pome fruit and stone fruits "
         "were corrected.",
     "Only BBCH 70 for groundwater scenarios were affected , recommended application "
         "dates did not change.",
     kSeparator,
-    // 17
     "Version 2.01SE (15 August 2016)",
     "A wrong planting date was found for potatoes in Piacenca (10 April",
     "instead of 01 April). The problem did not lead to wrong results for ",
     "BBCH stages >8. The error was corrected.",
     kSeparator,
-    // 18
     "Version 2.0SE (3 June 2016)",
     "A bug was found in the previous version of the tool.",
     "When multiple applications were set to single applications",
     "the end of the application window was not refreshed.",
     "The problem was fixed in the new version.",
     kSeparator,
-    // 19
     "Version 2.0SE (11 May 2016)",
     "A one day shift was found for the the D6 emergence date in potatoes.",
     "The error was corrected.",
@@ -149,12 +130,10 @@ const char* const kHistoryLines[] = {
     "the begin of the application window is now always set",
     "to the recommended date at the selected BBCH stage.",
     kSeparator,
-    // 20
     "Version 2.0SE (25 Sep 2015)",
     "Wrong crop interception values were detected for vines at BBCH 70 to 75",
     "The problem was fixed in the new version.",
     kSeparator,
-    // 21
     "Version 2.0 SE (10 April 2015)",
     "Recommendations for FOCUS surface water scenarios are additionally given",
     "in this special version.",
@@ -166,47 +145,38 @@ const char* const kHistoryLines[] = {
     "Though the recommendations for FOCUS surface water are not part of the standard ",
     "Tillora 2.0 the results for groundwater are nevertheless identical in both versions.",
     kSeparator,
-    // 22
     "Version 2.0b (14 May 2014)",
     "The most recent crop interception values from EFSA were built in",
     "(published in EFSA Journal 2014; 12(5): 3662, appendix C).",
     kSeparator,
-    // 23
     "Version 2.0a (12 Mar 2014)",
     "A wrong crop interception for BBCH between 50 and 59 was changed",
     "from 60% to 90% to match the official FOCUS recommendations.",
     kSeparator,
-    // 24
     "Version 2.0a (10 Nov 2013)",
     "A wrong number in one of the tables was found which led to wrong",
     "application dates for asperagus between BBCH 11 and 30.",
     "The problem was fixed.",
     kSeparator,
-    // 25
     "Version 2.0a (23 Apr 2013)",
     "The development dates for winter cereals and oil seed rape (winter) were ",
     "slightly modified because the dormancy in winter was not addressed adequately.",
     kSeparator,
-    // 26
     "Version 2.0 (4 Mar 2013)",
     "Winter wheat couldn't be selected for Kremsm" "\xFC" "nster and Hamburg.",
     "The problem was fixed.",
     kSeparator,
-    // 27
     "Version 2.0 (19 Dec 2012)",
     "Sometimes the system crahsed when changing locations.",
     "The problem was fixed.",
     kSeparator,
-    // 28
     "Version 2.0 (04 Dec 2012)",
     "Some wrong development dates were corrected.",
     kSeparator,
-    // 29
     "Version 2.0 (14 Nov 2012)",
     "All FOCUS locations now considered.",
     "Problems with relative application dates in winter crops corrected.",
     kSeparator,
-    // 30
     "Version 2.0 (02 Nov 2012)",
     "No further information",
     kSeparator,
@@ -224,7 +194,7 @@ const char* const kContactLines[] = {
 }  // namespace
 
 std::string release_history_text() {
-    std::string text;
+    std::string text = "Version " + std::string(kModellversion) + "\r\n";
     for (const char* line : kHistoryLines) {
         text += line;
         text += "\r\n";

@@ -29,7 +29,7 @@ TEST(FaultInTheMiddleOfARun, KeepsEveryLineWrittenBeforeIt) {
          {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out", "BBCH_Jokioinen (J).out"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(read_file_bytes(run / file),
-                  read_file_bytes(fixture("runs_gw") + "/expected/" + file));
+                  expected_output("runs_gw", file));
     }
 }
 

@@ -37,10 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string expected(const std::string& fixture_name, const std::string& file) {
-    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
-}
-
 // Marks a folder immutable for as long as the object lives: nothing can be created in it, not
 // even by root. `set()` is false where the file system or the process cannot set the flag.
 class ImmutableFolder {
@@ -205,9 +201,9 @@ TEST(FullDisk, AnOutputOnAFullDiskEndsTheRunAndKeepsTheFilesWrittenBefore) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tillora: " + disk / "BBCH_Hamburg (H).out" +
                          ": cannot write: No space left on device\n");
-    EXPECT_EQ(read_file_bytes(disk / kChateaudun), expected("runs_gw", kChateaudun));
+    EXPECT_EQ(read_file_bytes(disk / kChateaudun), expected_output("runs_gw", kChateaudun));
     const std::string hamburg = read_file_bytes(disk / "BBCH_Hamburg (H).out");
-    EXPECT_TRUE(whole_lines_of(hamburg, expected("runs_gw", "BBCH_Hamburg (H).out")));
+    EXPECT_TRUE(whole_lines_of(hamburg, expected_output("runs_gw", "BBCH_Hamburg (H).out")));
     EXPECT_FALSE(fs::exists(disk / "BBCH_Jokioinen (J).out"));
 }
 
@@ -224,7 +220,7 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + run / kChateaudun + ": cannot write: File too large\n");
         const std::string got = read_file_bytes(run / kChateaudun);
-        EXPECT_TRUE(whole_lines_of(got, expected("runs_gw", kChateaudun)))
+        EXPECT_TRUE(whole_lines_of(got, expected_output("runs_gw", kChateaudun)))
             << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
     }
     {
@@ -335,7 +331,7 @@ TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         }
         // The version line and the header stay, whole.
-        EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+        EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
     }
 }
 

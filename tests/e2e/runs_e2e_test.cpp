@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string expected(const std::string& fixture_name, const std::string& file) {
-    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
-}
-
 const char* const kGroundwaterFiles[] = {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
                                          "BBCH_Jokioinen (J).out"};
 
@@ -37,7 +33,7 @@ TEST(BatchRun, AnswersEveryRequestAndReplacesAnExistingOutput) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected("runs_batch", "bbch.out"));
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected_output("runs_batch", "bbch.out"));
 }
 
 TEST(BatchRun, FaultyThirdRecordStopsWithItsMessageAndKeepsTheRowsBefore) {
@@ -51,7 +47,7 @@ TEST(BatchRun, FaultyThirdRecordStopsWithItsMessageAndKeepsTheRowsBefore) {
     EXPECT_EQ(r.err,
               "tillora: Fatal error: Problem in file BBCH.in at record 3. Please check!\n"
               "tillora: record 3: the request has fewer than five TAB-separated fields\n");
-    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected("runs_batch_fault", "bbch.out"));
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected_output("runs_batch_fault", "bbch.out"));
 }
 
 TEST(BatchRun, MissingInputEndsQuietlyAndWritesNothing) {
@@ -86,7 +82,7 @@ TEST(GroundwaterExport, OneFilePerLocationInARelativeRunFolder) {
               std::vector<std::string>(std::begin(kGroundwaterFiles), std::end(kGroundwaterFiles)));
     for (const char* name : kGroundwaterFiles) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(read_file_bytes(p / ("out/" + std::string(name))), expected("runs_gw", name));
+        EXPECT_EQ(read_file_bytes(p / ("out/" + std::string(name))), expected_output("runs_gw", name));
     }
 }
 
@@ -102,7 +98,7 @@ TEST(GroundwaterExport, TheLastOfTwoLocationsGetsItsOwnLists) {
     EXPECT_EQ(names_in(run.path()),
               (std::vector<std::string>{kGroundwaterFiles[0], kGroundwaterFiles[1]}));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]), expected("runs_gw", kGroundwaterFiles[i]))
+        EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]), expected_output("runs_gw", kGroundwaterFiles[i]))
             << kGroundwaterFiles[i];
 }
 
@@ -143,7 +139,7 @@ TEST(SurfaceWaterExport, EveryScenarioAndQualifyingCropReplacingAnExistingFile) 
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(names_in(run.path()), std::vector<std::string>{"SWASH_BBCH.out"});
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw", "SWASH_BBCH.out"));
 }
 
 TEST(SurfaceWaterExport, NoScenarioTablesGiveTheHeadOnly) {
@@ -152,7 +148,7 @@ TEST(SurfaceWaterExport, NoScenarioTablesGiveTheHeadOnly) {
     TempFolder run;
     const auto r = p.run("/S " + run.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
 TEST(RunFaults, AMissingRunFolderEndsTheRunWithItsPathAndCause) {
@@ -185,7 +181,7 @@ TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
     EXPECT_EQ(r.err.rfind("tillora: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("picture_SW.tab"), std::string::npos) << r.err;
     // The file was created before the tables were loaded and keeps its first two lines.
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw_empty", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
 // Runs the program with standard error on a terminal and returns what the terminal got.
@@ -236,7 +232,7 @@ TEST(RunProgress, ATerminalSeesEveryCaptionOnItsOwnLine) {
               "Creating SWASH_BBCH.out! \xE2\x80\x94 3\r\n"
               "Creating SWASH_BBCH.out! \xE2\x80\x94 2\r\n"
               "Creating SWASH_BBCH.out! \xE2\x80\x94 1\r\n");
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected("runs_sw", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw", "SWASH_BBCH.out"));
 }
 
 }  // namespace

@@ -43,10 +43,6 @@ std::string requests(int n, const std::string& request) {
 const char* const kGroundwaterFiles[] = {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
                                          "BBCH_Jokioinen (J).out"};
 
-std::string expected(const std::string& fixture_name, const std::string& file) {
-    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
-}
-
 TEST(ConcurrentRuns, TwoBatchRunsInOneFolderEachWriteAWholeFileOfTheirOwn) {
     ProgramFolder p;
     TempFolder run;
@@ -160,9 +156,9 @@ TEST(Links, AnOutputLinkIsReplacedAndNothingOutsideTheRunFolderIsWritten) {
     EXPECT_EQ(read_file_bytes(outside / "answers.out"), "someone else's file\r\n");
     EXPECT_EQ(names_in(outside.path()), std::vector<std::string>{"answers.out"});
     const std::pair<const char*, std::string> outputs[] = {
-        {"bbch.out", expected("runs_batch", "bbch.out")},
-        {"SWASH_BBCH.out", expected("runs_sw", "SWASH_BBCH.out")},
-        {"BBCH_Hamburg (H).out", expected("runs_gw", "BBCH_Hamburg (H).out")}};
+        {"bbch.out", expected_output("runs_batch", "bbch.out")},
+        {"SWASH_BBCH.out", expected_output("runs_sw", "SWASH_BBCH.out")},
+        {"BBCH_Hamburg (H).out", expected_output("runs_gw", "BBCH_Hamburg (H).out")}};
     for (const auto& [name, content] : outputs) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run / name)));
@@ -222,9 +218,9 @@ TEST(InputsThatAreNoFiles, AFifoInPlaceOfAnOutputIsReplaced) {
         EXPECT_FALSE(result.hung) << r;
         EXPECT_EQ(result.status, 0) << r << ": " << result.err;
     }
-    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected("runs_batch", "bbch.out"));
+    EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected_output("runs_batch", "bbch.out"));
     EXPECT_EQ(read_file_bytes(run / "BBCH_Chateaudun (C).out"),
-              expected("runs_gw", "BBCH_Chateaudun (C).out"));
+              expected_output("runs_gw", "BBCH_Chateaudun (C).out"));
 }
 
 TEST(LargeInputs, AHugeTableIsAFaultBeforeItIsReadAndAHugeBatchInputIsReadAsFarAsNeeded) {
@@ -289,7 +285,7 @@ TEST(BatchFaults, TheRecordMessageIsFollowedByItsCauseAndALostAnswerFileIsReport
                   "tillora: " + run / "bbch.out" + ": cannot write: File too large\n");
         // What the file kept are whole lines.
         const std::string kept = read_file_bytes(run / "bbch.out");
-        EXPECT_EQ(kept, read_file_bytes(fixture("runs_batch") + "/expected/bbch.out").substr(0, kept.size()));
+        EXPECT_EQ(kept, expected_output("runs_batch", "bbch.out").substr(0, kept.size()));
         EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2);
     }
 }
@@ -317,7 +313,7 @@ TEST(LineEnds, FilesWithLineFeedsAloneGiveTheSameOutputsAsTheirCrLfTwins) {
         SCOPED_TRACE(n);
         EXPECT_EQ(read_file_bytes(with_lf / n), read_file_bytes(with_crlf / n));
     }
-    EXPECT_EQ(read_file_bytes(with_lf / "bbch.out"), expected("runs_batch", "bbch.out"));
+    EXPECT_EQ(read_file_bytes(with_lf / "bbch.out"), expected_output("runs_batch", "bbch.out"));
 }
 
 }  // namespace

@@ -46,13 +46,13 @@ TEST(OutputFiles, TheOldFileStaysAsItWasUntilTheNewOneIsComplete) {
     test::write_file(dir / "SWASH_BBCH.out", std::string(1000, 'x'));
     OutputFile out(folder, "SWASH_BBCH.out");
     EXPECT_EQ(out.path(), dir / "SWASH_BBCH.out");
-    out.write_line(version_line("3.08 (17 February 2026)"));
+    out.write_line(version_line(std::string(kModellversion)));
     out.write_line(join_columns({"a", "", "b\xE9", ""}));
     out.write_line("");
     EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), std::string(1000, 'x'));
     out.close();
     EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"),
-              "Tillora version:\t3.08 (17 February 2026)\r\na\t\tb\xE9\t\r\n\r\n");
+              "Tillora version:\t" + std::string(kModellversion) + "\r\na\t\tb\xE9\t\r\n\r\n");
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"SWASH_BBCH.out"});
     EXPECT_THROW(out.write_line("late"), Fault);
 }

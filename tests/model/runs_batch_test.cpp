@@ -18,7 +18,7 @@ namespace {
 using test::TempFolder;
 namespace fs = std::filesystem;
 
-const std::string kVersion = "Tillora version:\t3.08 (17 February 2026)";
+const std::string kVersion = "Tillora version:\t" + std::string(kModellversion);
 const std::string kHeader =
     "Compartment\tLocation\tCrop\tRequested BBCH Code\tAllocated BBCH Code\t"
     "Nominal Application Rate (kg/ha)\tRecommended Application date\trelative to emergence\t"
@@ -248,7 +248,7 @@ TEST(GroundwaterExportModel, OnlyCropsFlaggedOneAreExported) {
         for (const char* file : {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
                                  "BBCH_Jokioinen (J).out"})
             EXPECT_EQ(test::read_file_bytes(f.run / file),
-                      test::read_file_bytes(test::fixture("runs_gw") + "/expected/" + file))
+                      test::expected_output("runs_gw", file))
                 << file;
     }
 }

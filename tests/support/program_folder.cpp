@@ -43,11 +43,12 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
     static int started = 0;
     const std::string n = std::to_string(++started);
     const std::string out = scratch_ / ("stdout." + n), err = scratch_ / ("stderr." + n);
+    // Made here, so that they are there to be read even for a program killed before it ran.
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDONLY);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(null, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
@@ -70,6 +71,8 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    ::close(o);
+    ::close(e);
     return Started(pid, out, err, options.timeout_seconds);
 }
 

@@ -95,4 +95,15 @@ void write_climate_files(const std::string& folder, int days, double value_cm) {
 
 std::string fixture(const std::string& name) { return std::string(TILLORA_FIXTURES) + "/" + name; }
 
+std::string expected_output(const std::string& fixture_name, const std::string& file) {
+    return read_file_bytes(fixture(fixture_name) + "/expected/" + file);
+}
+
+ProcessValues started_values(const std::string& Programmpfad) {
+    ProcessValues pv;
+    set_version_constants(pv);
+    pv.Programmpfad = Programmpfad;
+    return pv;
+}
+
 }  // namespace tillora::test

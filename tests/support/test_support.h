@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
+#include "tables/process_values.h"
 
 namespace tillora::test {
 
@@ -53,5 +54,11 @@ std::string fault_message(Fn&& fn) {
 
 // The folder tests/fixtures/<name>.
 std::string fixture(const std::string& name);
+// The bytes of tests/fixtures/<name>/expected/<file>, a run's output as it must be.
+std::string expected_output(const std::string& fixture_name, const std::string& file);
+
+// The process values as start-up sets them before anything is loaded: the version constants,
+// and the program folder.
+ProcessValues started_values(const std::string& Programmpfad = {});
 
 }  // namespace tillora::test

@@ -32,7 +32,7 @@ TEST(UpdateReleaseHistory, ByteForByte) {
 TEST(UpdateReleaseHistory, Shape) {
     const std::string text = release_history_text();
     const std::string sep(40, '-');
-    EXPECT_EQ(text.rfind("Version 3.08 (17 February 2026)\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("Version " + std::string(kModellversion) + "\r\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 44), sep + "\r\n\r\n");
     std::vector<std::string> lines = crlf_lines(text);
     ASSERT_EQ(lines.size(), 139u);
@@ -75,16 +75,8 @@ TEST(UpdateReleaseHistory, Shape) {
               std::string::npos);
 }
 
-ProcessValues started_values() {
-    ProcessValues pv;
-    pv.Modellversion = "3.08 (17 February 2026)";
-    pv.Dokumentationsversion = "3.08 (17 June 2020)";
-    pv.Versionsdatum = "20260217";
-    return pv;
-}
-
 TEST(UpdateVersionsinfo, LoadWritesTheThreeTexts) {
-    ProcessValues pv = started_values();
+    ProcessValues pv = test::started_values();
     HeadlessHost host;
     Versionsinfo w(pv, host, "http://127.0.0.1:9/Tillora_3/");
     EXPECT_EQ(w.window_class(), "Versionsinfo");
@@ -92,8 +84,8 @@ TEST(UpdateVersionsinfo, LoadWritesTheThreeTexts) {
     w.Form_Load();
     EXPECT_EQ(w.Text1.text(), release_history_text());
     EXPECT_EQ(w.Versionsangabe.text(),
-              "Model Version:                3.08 (17 February 2026)\r\n"
-              "Related documentation: 3.08 (17 June 2020)\r\n");
+              "Model Version:                " + std::string(kModellversion) +
+                  "\r\nRelated documentation: " + std::string(kDokumentationsversion) + "\r\n");
     const std::vector<std::string> contact = crlf_lines(w.Text2.text());
     ASSERT_GE(contact.size(), 4u);
     EXPECT_EQ(contact[0], "developed by:");
@@ -114,7 +106,7 @@ TEST(UpdateVersionsinfo, LoadWritesTheThreeTexts) {
 }
 
 TEST(UpdateVersionsinfo, EachOpeningWritesTheTextsOnceAndFocusesTheHistory) {
-    ProcessValues pv = started_values();
+    ProcessValues pv = test::started_values();
     HeadlessHost host;
     std::vector<std::string> seen_text1;
     host.on_modal = [&](ModalWindow& m) {
@@ -135,7 +127,7 @@ TEST(UpdateVersionsinfo, EachOpeningWritesTheTextsOnceAndFocusesTheHistory) {
 }
 
 TEST(UpdateVersionsinfo, ActivationAgainAfterTheUpdateWindowMovesTheFocusBack) {
-    ProcessValues pv = started_values();
+    ProcessValues pv = test::started_values();
     HeadlessHost host;
     Versionsinfo w(pv, host);
     w.Form_Load();

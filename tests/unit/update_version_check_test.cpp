@@ -46,12 +46,10 @@ public:
     std::vector<std::string> seen;
 };
 
+// The process values of a start-up in `folder`, with an online release date that shows whether
+// a check set it.
 ProcessValues values_for(const std::string& folder) {
-    ProcessValues pv;
-    pv.Programmpfad = folder;
-    pv.Versionsdatum = "20260217";
-    pv.Modellversion = "3.08 (17 February 2026)";
-    pv.Dokumentationsversion = "3.08 (17 June 2020)";
+    ProcessValues pv = test::started_values(folder);
     pv.Online_Versionsdatum = "untouched";
     return pv;
 }
@@ -75,7 +73,8 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> c = {
         {"later", "<html>\r\n<a href=\"Tillora_3_setup_20260301.exe\">setup</a>\r\n",
          kUpdateWindow, kUpdateWindow, "20260301"},
-        {"equal", "<html>\r\nTillora_3_setup_20260217.exe", kNothing, kMostRecent, "20260217"},
+        {"equal", "<html>\r\nTillora_3_setup_" + std::string(kVersionsdatum) + ".exe", kNothing,
+         kMostRecent, kVersionsdatum.data()},
         {"earlier", "Tillora_3_setup_20251231.exe\r\n", kTestVersion, kTestThenUpdate,
          "20251231"},
         {"installer_in_earlier_line", "Tillora_3_setup_20260301.exe\r\n</html>\r\n", kNothing,

@@ -21,10 +21,11 @@
 #include <string>
 
 #include "platform/headless_host.h"
-#include "qt/modal_registry.h"
+#include "qt/modal_views.h"
 #include "update/release_info.h"
 #include "update/update_info.h"
 #include "update/versionsinfo.h"
+#include "test_support.h"
 #include "view_application.h"
 
 namespace tillora {
@@ -101,7 +102,7 @@ TEST_F(UpdateWindows, UpdateInformationWindow) {
         SCOPED_TRACE(opening);
         Info_update model;
         model.Form_Load();
-        while_open([&] { EXPECT_TRUE(show_registered_modal(model, nullptr)); }, [&](QDialog& d) {
+        while_open([&] { EXPECT_TRUE(show_modal_view(model, nullptr)); }, [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Update information!"));
             EXPECT_EQ(d.size(), QSize(px(5805), px(2100)));
             auto* label = child<QLabel>(d, "Info_update.Hinweis");
@@ -137,23 +138,14 @@ TEST_F(UpdateWindows, UpdateInformationWindow) {
     }
 }
 
-// Routes modal windows to the registered views, like the desktop host; fetches answer a page.
+// Routes modal windows to their views, like the desktop host; fetches answer a page.
 class ViewHost : public HeadlessHost {
 public:
     void show_modal(ModalWindow& window) override {
         HeadlessHost::show_modal(window);
-        show_registered_modal(window, nullptr);
+        show_modal_view(window, nullptr);
     }
 };
-
-ProcessValues started_values() {
-    ProcessValues pv;
-    pv.Modellversion = "3.08 (17 February 2026)";
-    pv.Dokumentationsversion = "3.08 (17 June 2020)";
-    pv.Versionsdatum = "20260217";
-    pv.Programmpfad = QDir::tempPath().toStdString();
-    return pv;
-}
 
 struct Expected {
     const char* name;
@@ -161,11 +153,8 @@ struct Expected {
 };
 
 TEST_F(UpdateWindows, ReleaseInformationWindow) {
-    ProcessValues pv = started_values();
-    const QString tmp_dir = QDir::tempPath() + QStringLiteral("/tillora-view-XXXXXX");
-    QByteArray pattern = tmp_dir.toLocal8Bit();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    pv.Programmpfad = pattern.toStdString();
+    const test::TempFolder folder;
+    ProcessValues pv = test::started_values(folder.path());
     ViewHost host;
     host.fetcher = [](const std::string&) {
         const std::string page = "<html>\r\nTillora_3_setup_20260301.exe";
@@ -217,8 +206,9 @@ TEST_F(UpdateWindows, ReleaseInformationWindow) {
         EXPECT_EQ(label2->text(),
                   QStringLiteral("Estimation of application dates based on crop development"));
         EXPECT_EQ(versions->toPlainText(),
-                  QStringLiteral("Model Version:                3.08 (17 February 2026)\n"
-                                 "Related documentation: 3.08 (17 June 2020)\n"));
+                  QString::fromStdString("Model Version:                " +
+                                        std::string(kModellversion) + "\nRelated documentation: " +
+                                        std::string(kDokumentationsversion) + "\n"));
         EXPECT_EQ(text1->toPlainText(), shown(release_history_text()));
         EXPECT_EQ(text2->toPlainText(), shown(contact_text()));
         EXPECT_EQ(ok->text(), QStringLiteral("OK"));
