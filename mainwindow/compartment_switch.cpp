@@ -21,21 +21,28 @@ std::string location_name(const std::string& file_name) {
 
 void Tillora::Compartment_Click(int index) {
     entered("Compartment_Click");
-    Picture2.set_visible(true);  // 1: cover the window while it works
+    // The cover panel hides the window while the lists are rebuilt.
+    Picture2.set_visible(true);
     host.process_events();
-    if (index < 0 || index > 1)  // 2: only two option buttons exist
+    if (index < 0 || index > 1)
         throw UnplacedFault("Compartment(" + std::to_string(index) +
                             "): there is no such option button (compartments are 0 and 1)");
     Compartment[index].set_value(true);
-    pv.Kompartiment_Index = static_cast<std::uint8_t>(index);  // 3
+    pv.Kompartiment_Index = static_cast<std::uint8_t>(index);
     const int cc = index;
-    Kompartimenttyp[cc].set_visible(true);  // 4
+    Kompartimenttyp[cc].set_visible(true);
     Kompartimenttyp[1 - cc].set_visible(false);
-    lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, parsed_tables, cc);  // 5
-    Standort[cc].clear();  // 6
-    Auswahl_aktiv = false;  // 7
+    // The interception table comes first: the stage-date loads and the handlers they raise read
+    // the possible codes.
+    lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, parsed_tables, cc);
+    Standort[cc].clear();
+    // While the locations are listed, each selection runs the location handler, but the crop,
+    // stage and code handlers stay quiet.
+    Auswahl_aktiv = false;
 
-    // 8: one location per stage-date table file, in ascending name order.
+    // One location per stage-date table file, in ascending name order; each entry is added
+    // before its file is read (the file's location index is the entry's position) and selected
+    // after (the crop-list rule looks at the location read before).
     const std::vector<std::string> files =
         list_files_nocase(pv.Programmpfad, "BBCH" + pv.Kompartiment_Kennung[cc], ".tab");
     for (const std::string& file : files) {
@@ -45,15 +52,15 @@ void Tillora::Compartment_Click(int index) {
         Standort[cc].select(Standort[cc].count() - 1);
         host.process_events();
     }
-    // 9: the loaders close every file they open.
-    Auswahl_aktiv = true;  // 10
+    Auswahl_aktiv = true;
 
-    // 11, 12: the default location and crop.
+    // The default location and crop, each raising its handlers for a first result.
     if (cc == 0 && Standort[0].count() >= 2) Standort[0].select(1);
     if (cc == 1 && Standort[1].count() >= 7) Standort[1].select(6);
     if (Kultur[cc].count() >= 8) Kultur[cc].select(7);
-    host.process_events();  // 13
-    if (!pv.run_switch_set()) Picture2.set_visible(false);  // 14: a run keeps the cover up
+    host.process_events();
+    // A run keeps the cover up.
+    if (!pv.run_switch_set()) Picture2.set_visible(false);
 }
 
 void Tillora::lade_BBCH_txt(const std::string& location_name) {
@@ -75,16 +82,20 @@ void Tillora::lade_BBCH_txt(const std::string& location_name) {
 void Tillora::Standort_Click(int) {
     entered("Standort_Click");
     const int cc = c();
-    Standort[cc].set_locked(true);  // 1
+    // The list takes no choice of the user's while its crop is estimated anew.
+    Standort[cc].set_locked(true);
     host.process_events();
-    const int p = Kultur[cc].selected();  // 2
-    if (Kultur[cc].count() >= 1) {  // 3
+    // The crop selected before (or the first) is selected again, and its handler run even when
+    // the selection stays: the lists are rebuilt for the new location.
+    const int p = Kultur[cc].selected();
+    if (Kultur[cc].count() >= 1) {
         Kultur[cc].select(Maximum(p, 0));
         Kultur_Click(cc);
     }
-    Standort[cc].set_locked(false);  // 4
+    Standort[cc].set_locked(false);
     host.process_events();
-    Szenario_Click(0);  // 5
+    // The rainfall of the new location.
+    Szenario_Click(0);
 }
 
 }  // namespace tillora

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "estimation/day_arithmetic.h"
 #include "mainwindow/main_window.h"
 #include "tables/text_reading.h"
 
@@ -31,8 +32,8 @@ bool Tillora::Makrostadium_existiert(int column) {
 
 void Tillora::Kultur_Click(int) {
     entered("Kultur_Click");
-    if (!Auswahl_aktiv) return;  // 1
-    host.set_pointer(Pointer::Hourglass);  // 2
+    if (!Auswahl_aktiv) return;
+    host.set_pointer(Pointer::Hourglass);
     const int cc = c();
     // The selected location and crop are read afresh at every use: a nested run may change them.
     auto loc = [&] { return Standort[cc].selected(); };
@@ -40,9 +41,9 @@ void Tillora::Kultur_Click(int) {
     List& stages = BBCH_Stadium[cc];
     List& codes = L_BBCH_Kode[cc];
 
-    // 3: no dated stage at this location.
+    // A crop without any dated stage at this location has no lists and no date.
     bool dated = false;
-    for (int k = 0; k <= 10; ++k)
+    for (int k = 0; k < kStageColumns; ++k)
         if (!trim_blanks_view(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) dated = true;
     if (!dated) {
         stages.clear();
@@ -55,16 +56,19 @@ void Tillora::Kultur_Click(int) {
         return;
     }
 
-    for (int k = 0; k <= 10; ++k) {  // 4
+    for (int k = 0; k < kStageColumns; ++k) {
         Stadien_mit_Datum(cc, k) = -1;
         Listen_Spalte(k) = -1;
     }
     Anzahl_Stadien_mit_Datum(cc) = 0;
-    if (!codes.text().empty()) vorheriger_Kode = to_int16(code_number(codes.text()));  // 5
-    stages.clear();  // 6
+    // The code selected now is to be selected again after the rebuild, when the crop has it.
+    if (!codes.text().empty()) vorheriger_Kode = to_int16(code_number(codes.text()));
+    stages.clear();
     codes.clear();
 
-    for (int k = 0; k <= 10; ++k) {  // 7
+    // The stages in which the crop has a possible code, with their columns, and among them the
+    // dated ones, between which the date rule interpolates.
+    for (int k = 0; k < kStageColumns; ++k) {
         if (!Makrostadium_existiert(k)) continue;
         stages.add(t.Stadium_Name(k));
         Listen_Spalte(stages.count() - 1) = static_cast<std::int16_t>(k);
@@ -73,15 +77,17 @@ void Tillora::Kultur_Click(int) {
             ++Anzahl_Stadien_mit_Datum(cc);
         }
     }
-    host.process_events();  // 8
+    host.process_events();
 
-    codes.clear();  // 9
-    for (int i = 0; i <= 99; ++i)
+    codes.clear();
+    for (int i = 0; i < kCodes; ++i)
         if (t.moegliches_Stadium(crop(), i) == 1 && stages.count() >= 1) codes.add(two_digits(i));
 
-    if (stages.count() >= 1) stages.select(0);  // 10: the first estimate for this crop
+    // The first stage selects its first code: the first estimate for this crop.
+    if (stages.count() >= 1) stages.select(0);
 
-    if (codes.count() > 1) {  // 11
+    // The code estimated last, when the crop offers it.
+    if (codes.count() > 1) {
         const double last = code_number(letzter_Kode);
         for (int i = 0; i < codes.count(); ++i)
             if (code_number(codes.entry(i)) == last) {
@@ -90,12 +96,13 @@ void Tillora::Kultur_Click(int) {
             }
     }
 
-    if (codes.selected() < 0) {  // 12
+    if (codes.selected() < 0) {
         if (codes.count() > 1) codes.select(0);
         if (stages.count() > 1) stages.select(0);
     }
 
-    for (int i = 0; i < codes.count(); ++i) {  // 13: the code used before the rebuild
+    // In the end the code used before the rebuild, when the crop offers it, else the first.
+    for (int i = 0; i < codes.count(); ++i) {
         if (code_number(codes.entry(i)) == vorheriger_Kode) {
             codes.select(i);
             host.set_pointer(Pointer::Default);
@@ -103,24 +110,25 @@ void Tillora::Kultur_Click(int) {
         }
     }
 
-    if (codes.count() >= 1) codes.select(0);  // 14
-    host.process_events();  // 15
+    if (codes.count() >= 1) codes.select(0);
+    host.process_events();
     host.set_pointer(Pointer::Default);
 }
 
 void Tillora::BBCH_Stadium_Click(int) {
     entered("BBCH_Stadium_Click");
-    if (!Auswahl_aktiv) return;  // 1
+    if (!Auswahl_aktiv) return;
     const int cc = c();
+    // The first listed code at or above the opening code of the first column of that name.
     const std::string name = BBCH_Stadium[cc].text();
-    int opening = 0;  // 2: the opening code of the first column of that name
-    for (int k = 0; k <= 10; ++k) {
+    int opening = 0;
+    for (int k = 0; k < kStageColumns; ++k) {
         if (t.Stadium_Name(k) == name) {
-            opening = k == 0 ? 0 : k == 1 ? 9 : 10 * (k - 1);
+            opening = Mikrostadium(k);
             break;
         }
     }
-    List& codes = L_BBCH_Kode[cc];  // 3: the first listed code at or above it
+    List& codes = L_BBCH_Kode[cc];
     for (int i = 0; i < codes.count(); ++i) {
         if (code_number(codes.entry(i)) >= opening) {
             codes.select(i);

@@ -9,16 +9,18 @@
 namespace tillora {
 
 void Tillora::Bild_heraussuchen() {
-    if (!Bilder_aktiv) return;  // 1
-    const int cc = c();  // 2
+    // No picture until the start screen's "OK".
+    if (!Bilder_aktiv) return;
+    const int cc = c();
     const int crop = Kultur[cc].selected();
     const int code = to_int16(leading_number(L_BBCH_Kode[cc].text()));
-    const int n = t.Bild_Nummer(crop, code);  // 3
-    if (n < 0) {  // 4
+    const int n = t.Bild_Nummer(crop, code);
+    if (n < 0) {
         stacking.bring_to_front("Leer");
         return;
     }
-    if (pv.run_switch_set()) return;  // 5: a run shows no plant picture
+    // A run shows no plant picture.
+    if (pv.run_switch_set()) return;
     if (n >= kPictureCount)
         throw Fault("Bild_Nummer(" + std::to_string(crop) + ", " + std::to_string(code) +
                     ") = " + std::to_string(n) + ": there is no plant picture " +

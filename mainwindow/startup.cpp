@@ -22,28 +22,31 @@ const char* const kGroundwaterCodes[9] = {"C", "H", "J", "K", "N", "P", "O", "S"
 }  // namespace
 
 void Tillora::Form_Load(const std::string& command_line) {
-    host.clear_clipboard();                                    // 1
-    pv.Programmpfad = program_folder ? program_folder() : Programmverzeichnis();  // 2
-    const std::string line = command_line;                     // 3
-    if (::chdir(pv.Programmpfad.c_str()) != 0)                 // 4
+    host.clear_clipboard();
+    // Every data file lies below the program folder, which is also what a run folder given
+    // relative to it, or none, stands for.
+    pv.Programmpfad = program_folder ? program_folder() : Programmverzeichnis();
+    if (::chdir(pv.Programmpfad.c_str()) != 0)
         throw Fault(pv.Programmpfad + ": cannot make it the current directory: " +
                     std::strerror(errno));
-    CommandLine cl = parse_command_line(line, pv.Programmpfad);  // 5 to 7
+    const CommandLine cl = parse_command_line(command_line, pv.Programmpfad);
     pv.Aufruf_Schalter = cl.Aufruf_Schalter;
     pv.Aufruf_Verzeichnis = cl.Aufruf_Verzeichnis;
     set_version_constants(pv);
-    if (!cl.Offline_Schalter && !pv.run_switch_set())          // 9
-        suche_nach_update(pv, host);
-    pv.Kompartiment_Kennung = {"_GW_", "_SW_"};                // 10
-    pv.Kompartiment_Index = 0;                                 // 11
-    Bilder_aktiv = false;                                      // 12
+    // The version check needs the versions, and comes before anything is loaded, so that its
+    // window is shown before the main window; a run never asks.
+    if (!cl.Offline_Schalter && !pv.run_switch_set()) suche_nach_update(pv, host);
+    pv.Kompartiment_Kennung = {"_GW_", "_SW_"};
+    pv.Kompartiment_Index = 0;
+    Bilder_aktiv = false;
     Auswahl_aktiv = true;
-    for (int p = 1; p <= 9; ++p)                               // 13
-        pv.Standort_Kuerzel(p, 0) = kGroundwaterCodes[p - 1];
-    lade_Klimadateien(pv, t, [this] { host.process_events(); });  // 14
-    Pflanze_enabled.fill(false);                               // 15
-    Compartment_Click(0);                                      // 16
-    Hinweis2.set_caption(std::string(kNotice1) + kNotice2);    // 17
+    // The climate files are named by the location codes, and read once.
+    for (int p = 1; p <= 9; ++p) pv.Standort_Kuerzel(p, 0) = kGroundwaterCodes[p - 1];
+    lade_Klimadateien(pv, t, [this] { host.process_events(); });
+    Pflanze_enabled.fill(false);
+    // Groundwater is loaded, and a first result computed behind the start screen.
+    Compartment_Click(0);
+    Hinweis2.set_caption(std::string(kNotice1) + kNotice2);
 }
 
 }  // namespace tillora

@@ -21,13 +21,13 @@ namespace {
 
 const char* const kCaption = "Batch mode of Tillora!";
 
-const std::vector<std::string> kHeader = {
+const std::string_view kHeader[] = {
     "Compartment", "Location", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
     "Nominal Application Rate (kg/ha)", "Recommended Application date", "relative to emergence",
     "relative to harvest", "Julian day", "Crop Interception(%)", "Actual Rate (kg/ha)"};
 
-// Drives the window through one request and returns its row.
-std::string answer(Tillora& w, std::string_view line) {
+// Drives the window through one request and returns its row's columns.
+std::vector<std::string> answer(Tillora& w, std::string_view line) {
     const BatchRequest r = read_batch_request(line);
     w.Compartment_Click(r.c);
     select_location(w, r.c, r.location);
@@ -45,7 +45,7 @@ std::string answer(Tillora& w, std::string_view line) {
         row.push_back(w.Interception.caption());
         row.push_back(w.Rate.caption());
     }
-    return join_columns(row);
+    return row;
 }
 
 // The name of the batch input in the run folder, matched without regard to letter case (an
@@ -81,7 +81,7 @@ void batch_run(Tillora& w) {
     keeping_lines_on_fault(out, [&] {
         in.skip_line();
         out.write_line(version_line(w.pv.Modellversion));
-        out.write_line(join_columns(kHeader));
+        out.write_columns(kHeader);
     });
     int Satznummer = 0;
     while (!in.at_end()) {
@@ -89,7 +89,7 @@ void batch_run(Tillora& w) {
         w.Hinweis.set_caption(std::string(kCaption) + "  Reading record: " +
                               std::to_string(Satznummer));
         w.host.process_events();
-        std::string row;
+        std::vector<std::string> row;
         try {
             // The row is built whole before it is written: a faulty request writes nothing.
             row = answer(w, in.read_line());
@@ -107,7 +107,7 @@ void batch_run(Tillora& w) {
         }
         // An answer file that cannot be written is no fault of the request: like every run's
         // output, it ends the program with the file and the cause.
-        out.write_line(row);
+        out.write_columns(row);
         w.Picture2.set_visible(true);
         w.stacking.bring_to_front("Picture2");
         w.stacking.bring_to_front("Hinweis");

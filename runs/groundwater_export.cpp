@@ -11,7 +11,7 @@ namespace tillora {
 
 namespace {
 
-const std::vector<std::string> kHeader = {
+const std::string_view kHeader[] = {
     "Location", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
     "Recommended Application date", "relative to emergence", "relative to harvest", "Julian day",
     "Crop Interception(%)"};
@@ -32,7 +32,7 @@ void groundwater_export(Tillora& w) {
                                    w.pv.Standort_Kuerzel(i + 1, 0) + ").out");
         keeping_lines_on_fault(out, [&] {
             out.write_line(version_line(w.pv.Modellversion));
-            out.write_line(join_columns(kHeader));
+            out.write_columns(kHeader);
 
             // Every file starts from the same window state.
             w.Compartment_Click(0);

@@ -50,23 +50,12 @@ std::optional<std::string> OutputFile::keep_written_lines() noexcept {
     return std::nullopt;
 }
 
-void OutputFile::write_line(std::string_view line) { write_columns({line}); }
-
-
-void OutputFile::write_columns(std::initializer_list<std::string_view> columns) {
+char* OutputFile::begin_line(std::size_t size) {
     if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
-    std::size_t size = 2 + (columns.size() > 0 ? columns.size() - 1 : 0);
-    for (std::string_view column : columns) size += column.size();
-    char* out = make_room(size);
-    bool first = true;
-    for (std::string_view column : columns) {
-        if (!first) *out++ = '\t';
-        first = false;
-        if (!column.empty()) std::memcpy(out, column.data(), column.size());
-        out += column.size();
-    }
-    out[0] = '\r';
-    out[1] = '\n';
+    return make_room(size);
+}
+
+void OutputFile::end_line() {
     line_ends_.push_back(pending_size_);
     if (pending_size_ >= kBlock) flush();
 }
@@ -105,15 +94,6 @@ void OutputFile::close() {
 
 std::string version_line(const std::string& Modellversion) {
     return "Tillora version:\t" + Modellversion;
-}
-
-std::string join_columns(const std::vector<std::string>& columns) {
-    std::string line;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) line += '\t';
-        line += columns[i];
-    }
-    return line;
 }
 
 }  // namespace tillora

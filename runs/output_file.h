@@ -29,9 +29,14 @@ public:
 
     // Adds the bytes of `line` followed by CR LF; a Fault naming the path and the cause when
     // writing a full block fails.
-    void write_line(std::string_view line);
-    // Adds the columns joined by one TAB each, followed by CR LF, as write_line does.
-    void write_columns(std::initializer_list<std::string_view> columns);
+    void write_line(std::string_view line) { write_columns({line}); }
+    // Adds the columns (texts of any kind) joined by one TAB each, followed by CR LF, as
+    // write_line does.
+    template <typename Columns>
+    void write_columns(const Columns& columns);
+    void write_columns(std::initializer_list<std::string_view> columns) {
+        write_columns<std::initializer_list<std::string_view>>(columns);
+    }
     // Writes what is gathered and gives the file its final name; a Fault when writing or naming
     // it fails. Later writes are faults.
     void close();
@@ -44,6 +49,10 @@ public:
 private:
     // Writes the lines gathered so far to the file.
     void flush();
+    // Room for a line of `size` bytes; a Fault once the file is closed.
+    char* begin_line(std::size_t size);
+    // Ends the line begun last; writes a full block.
+    void end_line();
     // After a failed write: cuts the file back to its last whole line, names it and throws.
     [[noreturn]] void write_failed(int error, std::size_t done);
 
@@ -59,10 +68,24 @@ private:
     off_t written_ = 0;                   // the bytes of whole lines in the file
 };
 
+template <typename Columns>
+void OutputFile::write_columns(const Columns& columns) {
+    std::size_t size = 2, n = 0;
+    for (const auto& column : columns) size += std::string_view(column).size() + (n++ > 0);
+    char* out = begin_line(size);
+    n = 0;
+    for (const auto& column : columns) {
+        const std::string_view text(column);
+        if (n++ > 0) *out++ = '\t';
+        text.copy(out, text.size());
+        out += text.size();
+    }
+    out[0] = '\r';
+    out[1] = '\n';
+    end_line();
+}
+
 // The version line that heads every output file.
 std::string version_line(const std::string& Modellversion);
-
-// Columns joined by one TAB each.
-std::string join_columns(const std::vector<std::string>& columns);
 
 }  // namespace tillora

@@ -13,14 +13,14 @@ namespace {
 
 const char* const kCaption = "Creating SWASH_BBCH.out!";
 
-const std::vector<std::string> kHeader = {
+const std::string_view kHeader[] = {
     "Location", "Crop_no", "Planting_no", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
     "Recommended Application date", "Julian day", "Crop Interception(%)"};
 
 // The version line, the header and the rows of every scenario.
 void write_rows(Tillora& w, OutputFile& out) {
     out.write_line(version_line(w.pv.Modellversion));
-    out.write_line(join_columns(kHeader));
+    out.write_columns(kHeader);
 
     w.Compartment_Click(1);
     List& scenarios = w.Standort[1];

@@ -92,12 +92,13 @@ void suche_nach_update(ProcessValues& pv, Host& host) {
 
 void suche_nach_update(ProcessValues& pv, Host& host, const std::string& version_page_url) {
     using namespace version_check;
-    std::optional<std::string> last = fetch_last_line(pv, host, version_page_url);  // 1 to 3
+    // A failed fetch, or a last line that names no release date, ends the check silently.
+    std::optional<std::string> last = fetch_last_line(pv, host, version_page_url);
     if (!last) return;
-    std::optional<std::string> date = release_date_in(*last);  // 4, 5
+    std::optional<std::string> date = release_date_in(*last);
     if (!date) return;
     pv.Online_Versionsdatum = *date;
-    const int c = compare_dates(pv.Versionsdatum, pv.Online_Versionsdatum);  // 6
+    const int c = compare_dates(pv.Versionsdatum, pv.Online_Versionsdatum);
     if (c < 0) {
         show_update_info(host);
     } else if (c > 0) {

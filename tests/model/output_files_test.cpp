@@ -47,7 +47,7 @@ TEST(OutputFiles, TheOldFileStaysAsItWasUntilTheNewOneIsComplete) {
     OutputFile out(folder, "SWASH_BBCH.out");
     EXPECT_EQ(out.path(), dir / "SWASH_BBCH.out");
     out.write_line(version_line(std::string(kModellversion)));
-    out.write_line(join_columns({"a", "", "b\xE9", ""}));
+    out.write_columns({"a", "", "b\xE9", ""});
     out.write_line("");
     EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), std::string(1000, 'x'));
     out.close();
@@ -125,9 +125,9 @@ TEST(OutputFiles, AFaultThatEndsTheRunLeavesEveryLineWrittenBeforeIt) {
     try {
         OutputFile out(folder, "BBCH_Hamburg (H).out");
         for (int i = 0; i < 20000; ++i) {
-            const std::string line = join_columns({"Hamburg", "Potatoes", std::to_string(i)});
-            out.write_line(line);
-            expected += line + "\r\n";
+            const std::vector<std::string> row = {"Hamburg", "Potatoes", std::to_string(i)};
+            out.write_columns(row);
+            expected += row[0] + "\t" + row[1] + "\t" + row[2] + "\r\n";
         }
         // Many blocks have gone out, but not under the file's name.
         EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"), "the previous run's file\r\n");
