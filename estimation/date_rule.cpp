@@ -37,8 +37,8 @@ bool PossibleCodes::operator()(int code) const {
 }
 
 std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
-    const std::vector<int>& dated = in.dated_columns;
-    const int n = static_cast<int>(dated.size());
+    const auto& dated = in.dated_columns;
+    const int n = in.dated_count;
     // Without two dated stages there is nothing to interpolate between.
     if (n < 2) return std::nullopt;
     DateRuleResult r;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "tables/scenario_limits.h"
 
@@ -19,13 +19,17 @@ struct PossibleCodes {
     bool operator()(int code) const;
 };
 
-// What the rule needs of the window and the tables, copied: the rule keeps nothing.
+// What the rule needs of the window and the tables for one estimate; the rule keeps nothing of
+// it. The stage-date texts are read where they stand in the tables, so an input is made for an
+// estimate and used at once.
 struct DateRuleInput {
     int code = 0;                    // the numeric value of the selected code text
     std::string code_text;           // the selected code text ("00".."99")
-    std::vector<int> dated_columns;  // Stadien_mit_Datum, ascending, its count entries
+    // Stadien_mit_Datum: the dated stage columns, ascending, in the first `dated_count` entries.
+    std::array<std::int16_t, kStageColumns + 1> dated_columns{};
+    int dated_count = 0;
     std::array<std::int16_t, kStageColumns> Stadium_Kode{};  // opening code of each column
-    std::array<std::string, kStageColumns> stage_dates;     // Stadium_Datum(c, location, crop, .)
+    std::array<std::string_view, kStageColumns> stage_dates;  // Stadium_Datum(c, loc, crop, .)
     std::uint8_t Kultur_Merker = 0;  // 1 = the hibernation rule applies
     PossibleCodes possible;          // the selected crop's possible codes
     std::int16_t Stadium_Spanne = 0;  // the width of the code block the distance tested last

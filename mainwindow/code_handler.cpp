@@ -1,7 +1,9 @@
 // The code handler: every selection in the BBCH code list turns the code into a date for the
 // selected crop at the selected location, and then into the chart, the picture, the interception
 // and the actual rate. Also the rate handler.
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "estimation/date_rule.h"
@@ -23,15 +25,21 @@ DateRuleInput Tillora::date_rule_input(int code, const std::string& code_text) {
     DateRuleInput in;
     in.code = code;
     in.code_text = code_text;
-    for (int k = 0; k < Anzahl_Stadien_mit_Datum(cc); ++k) in.dated_columns.push_back(Stadien_mit_Datum(cc, k));
-    for (int col = 0; col < kStageColumns; ++col) {
-        in.Stadium_Kode[static_cast<std::size_t>(col)] = t.Stadium_Kode(col);
-        in.stage_dates[static_cast<std::size_t>(col)] = t.Stadium_Datum(cc, loc, crop, col);
-    }
+    // The tables' rows are read as a whole; a row outside a table is its fault.
+    const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);
+    in.dated_count = Anzahl_Stadien_mit_Datum(cc);
+    for (int k = 0; k < in.dated_count; ++k)
+        in.dated_columns.at(static_cast<std::size_t>(k)) =
+            static_cast<std::size_t>(k) < dated.size() ? dated[static_cast<std::size_t>(k)]
+                                                       : Stadien_mit_Datum(cc, k);
+    const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
+    std::copy(opening_codes.begin(), opening_codes.end(), in.Stadium_Kode.begin());
+    const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
+    std::copy(dates.begin(), dates.end(), in.stage_dates.begin());
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
     in.possible.crop = crop;
-    for (int k = 0; k < kCodesInTable; ++k)
-        in.possible.of_code[static_cast<std::size_t>(k)] = t.moegliches_Stadium(crop, k);
+    const std::span<const std::int16_t> possible = t.moegliches_Stadium.row(crop);
+    std::copy(possible.begin(), possible.end(), in.possible.of_code.begin());
     in.Stadium_Spanne = Stadium_Spanne;
     return in;
 }

@@ -32,7 +32,8 @@ bool principal_stage(const Crop& crop, int column) {
 }
 
 // The input as the code handler gathers it: the listed stages that have a date, the opening
-// codes of the table's second line, the dates, the flag and the crop's BBCH distance.
+// codes of the table's second line, the dates (read in `crop`), the flag and the crop's
+// possible codes.
 DateRuleInput input_for(const Crop& crop, int code) {
     DateRuleInput in;
     in.code = code;
@@ -44,7 +45,7 @@ DateRuleInput input_for(const Crop& crop, int code) {
         in.Stadium_Kode[col] = opening[col];
         in.stage_dates[col] = crop.dates.at(static_cast<std::size_t>(col));
         if (principal_stage(crop, col) && !trim_blanks(in.stage_dates[col]).empty())
-            in.dated_columns.push_back(col);
+            in.dated_columns[static_cast<std::size_t>(in.dated_count++)] = static_cast<std::int16_t>(col);
     }
     in.Kultur_Merker = crop.flag;
     for (int k = 0; k < kCodesInTable; ++k)
@@ -54,6 +55,11 @@ DateRuleInput input_for(const Crop& crop, int code) {
 
 // How the window shows a date: blue for a date of the tables, magenta for an estimated one.
 constexpr bool kBlue = true, kMagenta = false;
+
+// The dated stage columns of an input.
+std::vector<int> dated(const DateRuleInput& in) {
+    return std::vector<int>(in.dated_columns.begin(), in.dated_columns.begin() + in.dated_count);
+}
 
 struct Row {
     int code;
@@ -94,7 +100,7 @@ Crop crop_a() {
 }
 
 TEST(DateRule, CropAEveryCodePossible) {
-    EXPECT_EQ(input_for(crop_a(), 0).dated_columns, (std::vector<int>{0, 1, 2, 3, 4, 6, 10}));
+    EXPECT_EQ(dated(input_for(crop_a(), 0)), (std::vector<int>{0, 1, 2, 3, 4, 6, 10}));
     expect_rows(crop_a(), {
         {0, 74, kBlue, "15.03.2001", "74", "-17", "-148"},
         {5, 83, kMagenta, "24.03.2001", "83", "-8", "-139"},
@@ -112,11 +118,12 @@ TEST(DateRule, CropAEveryCodePossible) {
 }
 
 TEST(DateRule, TheWidthOfTheLastBlockTestedIsHandedBack) {
-    DateRuleInput in = input_for(crop_a(), 5);
+    const Crop a = crop_a();  // the input reads its dates where they stand
+    DateRuleInput in = input_for(a, 5);
     in.Stadium_Spanne = 3;
     // The pair 0-9 lies less than ten codes apart: no block is tested.
     EXPECT_EQ(estimate_date(in)->Stadium_Spanne, 3);
-    in = input_for(crop_a(), 35);
+    in = input_for(a, 35);
     in.Stadium_Spanne = 3;
     // The pair 30-50 tests the block 30..39.
     EXPECT_EQ(estimate_date(in)->Stadium_Spanne, 10);
@@ -206,7 +213,7 @@ TEST(DateRule, ZeroDistanceBetweenThePairGivesTheUpperDay) {
     // Below code 10 only 8 and 9 are possible: the block 0..7 counts nothing.
     c.possible = [](int code) { return code >= 8 && code <= 19; };
     c.dates = {"01.04.01", "", "11.04.01", "", "", "", "", "", "", "", ""};
-    ASSERT_EQ(input_for(c, 8).dated_columns, (std::vector<int>{0, 2}));
+    ASSERT_EQ(dated(input_for(c, 8)), (std::vector<int>{0, 2}));
     expect_rows(c, {{8, 101, kMagenta, "11.04.2001", "101", "101", "-264"}});
 }
 
@@ -232,7 +239,7 @@ TEST(DateRule, ADatedStageOutsideTheColumnsIsAFaultWhenItIsReached) {
     Crop c;
     c.dates = {"01.01.01", "", "", "", "01.05.01", "", "", "", "", "", "01.08.01"};
     DateRuleInput in = input_for(c, 35);
-    in.dated_columns.push_back(11);  // after the harvest column: reached by every code
+    in.dated_columns[static_cast<std::size_t>(in.dated_count++)] = 11;  // after the harvest column: reached by every code
     try {
         estimate_date(in);
         FAIL() << "no fault";
@@ -240,6 +247,7 @@ TEST(DateRule, ADatedStageOutsideTheColumnsIsAFaultWhenItIsReached) {
         EXPECT_STREQ(e.what(), "stage column 11 is outside 0..10");
     }
     in.dated_columns = {-1, 0, 10};  // before the first: reached only by a code below 0
+    in.dated_count = 3;
     in.code = in.Stadium_Kode[10] + 1;
     in.code_text = "91";
     EXPECT_NO_THROW(estimate_date(in));
