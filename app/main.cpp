@@ -1,17 +1,17 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
-#include <cstdio>
+#include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
+#include "platform/fault.h"
 #include "platform/headless_host.h"
 #include "runs/progress_echo.h"
 #include "runs/run_dispatch.h"
-#include "platform/fault.h"
 #include "tables/program_folder.h"
 
 #ifdef TILLORA_WITH_VIEW
@@ -44,7 +44,8 @@ int run_headless(const std::string& command_line) {
         tillora::Form_Activate(window);
         return 0;
     } catch (const tillora::RunFailed& failed) {
-        for (const std::string& fault : failed.faults) to_standard_error("tillora: " + fault + "\n");
+        for (const std::string& fault : failed.faults)
+            to_standard_error("tillora: " + fault + "\n");
         return failed.exit_status;
     } catch (const std::exception& e) {
         to_standard_error(std::string("tillora: ") + e.what() + "\n");

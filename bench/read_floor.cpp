@@ -57,7 +57,6 @@ std::vector<std::string> compartment_files(const std::string& folder, int c) {
     return files;
 }
 
-
 void read_startup(const std::string& folder) {
     const char* codes[9] = {"C", "H", "J", "K", "N", "P", "O", "S", "T"};
     for (const char* code : codes)
@@ -92,7 +91,8 @@ void read_batch(const std::string& folder, const char* input) {
 // read_floor <folder> step...; steps: "startup", "compartment C N", "batch FILE".
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: read_floor <folder> startup | compartment C N | batch FILE ...\n");
+        std::fprintf(stderr,
+                     "usage: read_floor <folder> startup | compartment C N | batch FILE ...\n");
         return 2;
     }
     const std::string folder = argv[1];

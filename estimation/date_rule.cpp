@@ -79,8 +79,7 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
             // The product exactly first, then the division as a real number; adding a half and
             // rounding down rounds a half up, below zero too.
             const long long product = static_cast<long long>(J_up - J_lo) * abstand(in.code, lower);
-            T = static_cast<long long>(
-                std::floor(J_lo + static_cast<double>(product) / A + 0.5));
+            T = static_cast<long long>(std::floor(J_lo + static_cast<double>(product) / A + 0.5));
         }
     }
     if (T < -32768 || T > 32767)

@@ -23,15 +23,15 @@ struct PossibleCodes {
 // it. The stage-date texts are read where they stand in the tables, so an input is made for an
 // estimate and used at once.
 struct DateRuleInput {
-    int code = 0;                    // the numeric value of the selected code text
-    std::string code_text;           // the selected code text ("00".."99")
+    int code = 0;           // the numeric value of the selected code text
+    std::string code_text;  // the selected code text ("00".."99")
     // Stadien_mit_Datum: the dated stage columns, ascending, in the first `dated_count` entries.
     std::array<std::int16_t, kStageColumns + 1> dated_columns{};
     int dated_count = 0;
-    std::array<std::int16_t, kStageColumns> Stadium_Kode{};  // opening code of each column
+    std::array<std::int16_t, kStageColumns> Stadium_Kode{};   // opening code of each column
     std::array<std::string_view, kStageColumns> stage_dates;  // Stadium_Datum(c, loc, crop, .)
-    std::uint8_t Kultur_Merker = 0;  // 1 = the hibernation rule applies
-    PossibleCodes possible;          // the selected crop's possible codes
+    std::uint8_t Kultur_Merker = 0;                           // 1 = the hibernation rule applies
+    PossibleCodes possible;                                   // the selected crop's possible codes
     std::int16_t Stadium_Spanne = 0;  // the width of the code block the distance tested last
 };
 

@@ -48,8 +48,15 @@ inline std::int16_t Makrostadium(int code) {
     switch (code) {
         case 0: return 0;
         case 9: return 1;
-        case 10: case 20: case 30: case 40: case 50: case 60: case 70: case 80: case 90:
-            return static_cast<std::int16_t>(code / 10 + 1);
+        case 10:
+        case 20:
+        case 30:
+        case 40:
+        case 50:
+        case 60:
+        case 70:
+        case 80:
+        case 90: return static_cast<std::int16_t>(code / 10 + 1);
         default: return 0;
     }
 }
@@ -62,8 +69,12 @@ inline std::int16_t Mikrostadium(int column) {
 }
 
 template <typename T>
-T Minimum(T a, T b) { return a > b ? b : a; }
+T Minimum(T a, T b) {
+    return a > b ? b : a;
+}
 template <typename T>
-T Maximum(T a, T b) { return a < b ? b : a; }
+T Maximum(T a, T b) {
+    return a < b ? b : a;
+}
 
 }  // namespace tillora

@@ -5,7 +5,8 @@
 
 namespace tillora {
 
-InterceptionAndRate interception_and_rate(double interception, const std::string& nominal_rate_text) {
+InterceptionAndRate interception_and_rate(double interception,
+                                          const std::string& nominal_rate_text) {
     const double nominal = leading_number(nominal_rate_text);
     const double rate = (100.0 - interception) * nominal / 100.0;
     return {number_text(interception), number_text(rate)};

@@ -9,6 +9,7 @@ struct InterceptionAndRate {
 };
 
 // `interception` is Interception_Prozent(c, crop, code); `nominal_rate_text` the text of Nom_Rate.
-InterceptionAndRate interception_and_rate(double interception, const std::string& nominal_rate_text);
+InterceptionAndRate interception_and_rate(double interception,
+                                          const std::string& nominal_rate_text);
 
 }  // namespace tillora

@@ -11,9 +11,9 @@
 
 #include "fuzz/support/fuzz_folder.h"
 #include "mainwindow/main_window.h"
+#include "platform/fault.h"
 #include "platform/headless_host.h"
 #include "runs/run_dispatch.h"
-#include "platform/fault.h"
 
 using namespace tillora;
 namespace fs = std::filesystem;

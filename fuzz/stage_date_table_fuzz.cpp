@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         load_stage_date_table(pv, *tables, cache, "Z", (mode >> 1) & 15);
     } catch (const Fault& f) {
         const std::string m = f.what();
-        if (m.find(".tab") == std::string::npos || m.find("line ") == std::string::npos) std::abort();
+        if (m.find(".tab") == std::string::npos || m.find("line ") == std::string::npos)
+            std::abort();
     }
     return 0;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_folder.h"
-#include "platform/headless_host.h"
 #include "platform/fault.h"
+#include "platform/headless_host.h"
 #include "update/version_check.h"
 
 using namespace tillora;

@@ -21,10 +21,14 @@ std::string two_digits(int code) {
 
 bool Tillora::Makrostadium_existiert(int column) {
     int first = 0, last = 0;
-    if (column == 0) first = 0, last = 8;
-    else if (column == 1) first = 9, last = 10;
-    else if (column == 10) first = 90, last = 91;
-    else first = 10 * (column - 1), last = first + 9;
+    if (column == 0)
+        first = 0, last = 8;
+    else if (column == 1)
+        first = 9, last = 10;
+    else if (column == 10)
+        first = 90, last = 91;
+    else
+        first = 10 * (column - 1), last = first + 9;
     for (int code = first; code <= last; ++code)
         if (code_possible(code)) return true;
     return false;

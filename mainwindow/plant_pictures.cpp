@@ -22,10 +22,9 @@ void Tillora::Bild_heraussuchen() {
     // A run shows no plant picture.
     if (pv.run_switch_set()) return;
     if (n >= kPictureCount)
-        throw Fault("Bild_Nummer(" + std::to_string(crop) + ", " + std::to_string(code) +
-                    ") = " + std::to_string(n) + ": there is no plant picture " +
-                    std::to_string(n) + " (the pictures are 0.." +
-                    std::to_string(kPictureCount - 1) + ")");
+        throw Fault("Bild_Nummer(" + std::to_string(crop) + ", " + std::to_string(code) + ") = " +
+                    std::to_string(n) + ": there is no plant picture " + std::to_string(n) +
+                    " (the pictures are 0.." + std::to_string(kPictureCount - 1) + ")");
     stacking.bring_to_front(picture_area(n));
 }
 

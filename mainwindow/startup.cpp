@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
@@ -27,8 +27,8 @@ void Tillora::Form_Load(const std::string& command_line) {
     // relative to it, or none, stands for.
     pv.Programmpfad = program_folder ? program_folder() : Programmverzeichnis();
     if (::chdir(pv.Programmpfad.c_str()) != 0)
-        throw Fault(pv.Programmpfad + ": cannot make it the current directory: " +
-                    std::strerror(errno));
+        throw Fault(pv.Programmpfad +
+                    ": cannot make it the current directory: " + std::strerror(errno));
     const CommandLine cl = parse_command_line(command_line, pv.Programmpfad);
     pv.Aufruf_Schalter = cl.Aufruf_Schalter;
     pv.Aufruf_Verzeichnis = cl.Aufruf_Verzeichnis;

@@ -7,9 +7,7 @@ namespace tillora {
 
 // An RGB colour as 0x00RRGGBB.
 using Rgb = std::uint32_t;
-constexpr Rgb rgb(int r, int g, int b) {
-    return static_cast<Rgb>((r << 16) | (g << 8) | b);
-}
+constexpr Rgb rgb(int r, int g, int b) { return static_cast<Rgb>((r << 16) | (g << 8) | b); }
 constexpr Rgb kBlue = rgb(0, 0, 255);
 constexpr Rgb kMagenta = rgb(255, 0, 255);
 constexpr Rgb kRed = rgb(255, 0, 0);

@@ -77,7 +77,8 @@ private:
 // A one-line text box with a change notification.
 class TextBox : public Control {
 public:
-    TextBox(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {}
+    TextBox(std::string name, std::string text)
+        : Control(std::move(name)), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
     // Runs the change handler when the text differs.
     void set_text(std::string t);

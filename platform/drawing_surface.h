@@ -28,10 +28,10 @@ struct DrawCommand {
     Kind kind = Kind::Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Text: top-left corner at (x1, y1)
     Rgb colour = 0;
-    std::string text;        // Text only
-    double font_size = 0;    // Text only, points
-    bool bold = false;       // Text only
-    bool filled = false;     // Box only
+    std::string text;      // Text only
+    double font_size = 0;  // Text only, points
+    bool bold = false;     // Text only
+    bool filled = false;   // Box only
 };
 
 class DrawingSurface : public Control {

@@ -1,15 +1,15 @@
 #include "platform/file_system.h"
 
-#include <cctype>
-#include <cerrno>
-#include <ctime>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include "platform/fault.h"
 
@@ -145,13 +145,15 @@ bool Folder::try_lock() {
     for (;;) {
         if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return true;
         if (errno == EWOULDBLOCK) return false;
-        if (errno != EINTR) throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
+        if (errno != EINTR)
+            throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
     }
 }
 
 void Folder::wait_for_lock() {
     while (::flock(fd_.get(), LOCK_EX) != 0)
-        if (errno != EINTR) throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
+        if (errno != EINTR)
+            throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
 }
 
 namespace {
@@ -204,7 +206,8 @@ void remove_abandoned_files(int folder) {
     for (const std::string& n : found) {
         FileDescriptor f(
             ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         // A writer that lives holds its file's lock; the lock of a writer that is gone is free.
         if (!f.is_open() || ::fstat(f.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
             ::flock(f.get(), LOCK_EX | LOCK_NB) != 0)
@@ -217,7 +220,7 @@ void remove_abandoned_files(int folder) {
 
 ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name)
     : path_(!folder_path.empty() && folder_path.back() == '/' ? folder_path + name
-                                                               : folder_path + "/" + name),
+                                                              : folder_path + "/" + name),
       name_(std::move(name)) {
     // The folder's own descriptor: the file does not depend on the lifetime of the caller's.
     folder_ = FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -225,8 +228,9 @@ ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::st
         throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
     // The new file takes the permissions of a plain file it replaces.
     struct stat old {};
-    const bool replaces_file = ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                               S_ISREG(old.st_mode);
+    const bool replaces_file =
+        ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode);
     fd_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
     unnamed_ = fd_.is_open();
     if (!unnamed_) {
@@ -279,8 +283,8 @@ void ReplacingFile::commit() {
         for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
             std::string n = temporary_name(name_);
             if (::linkat(fd_.get(), "", folder_.get(), n.c_str(), AT_EMPTY_PATH) == 0 ||
-                (errno != EEXIST &&
-                 ::linkat(AT_FDCWD, proc.c_str(), folder_.get(), n.c_str(), AT_SYMLINK_FOLLOW) == 0))
+                (errno != EEXIST && ::linkat(AT_FDCWD, proc.c_str(), folder_.get(), n.c_str(),
+                                             AT_SYMLINK_FOLLOW) == 0))
                 temporary_ = std::move(n);
             else if (errno != EEXIST)
                 fail("cannot give the file its name", errno);

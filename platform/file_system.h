@@ -2,9 +2,9 @@
 // The file system as the program uses it: inputs that must be plain files and are opened
 // without ever blocking, folders opened once and named by their descriptor, and files written
 // under a name of their own that take their final name only when they are complete.
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tillora {

@@ -259,7 +259,8 @@ void MainWindowView::build() {
     bar->setNativeMenuBar(false);
     QAction* menu_exit = bar->addAction(from_model_text(m.Menu.caption()));
     QAction* menu_about = bar->addAction(from_model_text(m.About.caption()));
-    connect(menu_exit, &QAction::triggered, this, [this] { guard([this] { model_.Menu.click(); }); });
+    connect(menu_exit, &QAction::triggered, this,
+            [this] { guard([this] { model_.Menu.click(); }); });
     connect(menu_about, &QAction::triggered, this,
             [this] { guard([this] { model_.About.click(); }); });
 
@@ -393,8 +394,8 @@ void MainWindowView::build() {
         bind_label(m.Label5[c]);
     }
     for (Label& l : m.Label2) bind_label(l);
-    for (Label* l : {&m.L_abs_Datum, &m.L_rel_Datum_emergence, &m.L_rel_Datum_harvest,
-                     &m.L_Julian, &m.Interception, &m.Rate, &m.Hinweis, &m.Hinweis2, &m.Label6})
+    for (Label* l : {&m.L_abs_Datum, &m.L_rel_Datum_emergence, &m.L_rel_Datum_harvest, &m.L_Julian,
+                     &m.Interception, &m.Rate, &m.Hinweis, &m.Hinweis2, &m.Label6})
         bind_label(*l);
     bind_frame(m.Ergebnisse, m.Ergebnisse.name());
     bind_text_box(m.Nom_Rate);
@@ -407,12 +408,11 @@ void MainWindowView::build() {
     restack();
 
     // Keyboard order.
-    tab_order_ = {
-        m.Command1.name(),        m.Standort[1].name(),     m.Kultur[1].name(),
-        m.BBCH_Stadium[1].name(), m.L_BBCH_Kode[1].name(),  m.Ende.name(),
-        m.Compartment[0].name(),  m.Compartment[1].name(),  m.Standort[0].name(),
-        m.Kultur[0].name(),       m.BBCH_Stadium[0].name(), m.L_BBCH_Kode[0].name(),
-        m.Nom_Rate.name()};
+    tab_order_ = {m.Command1.name(),        m.Standort[1].name(),     m.Kultur[1].name(),
+                  m.BBCH_Stadium[1].name(), m.L_BBCH_Kode[1].name(),  m.Ende.name(),
+                  m.Compartment[0].name(),  m.Compartment[1].name(),  m.Standort[0].name(),
+                  m.Kultur[0].name(),       m.BBCH_Stadium[0].name(), m.L_BBCH_Kode[0].name(),
+                  m.Nom_Rate.name()};
     for (std::size_t i = 1; i < tab_order_.size(); ++i)
         setTabOrder(control(tab_order_[i - 1]), control(tab_order_[i]));
 }

@@ -77,8 +77,7 @@ public:
         setFixedSize(px(8850), px(12120));
         build();
         show_model();
-        for (Control* c : hooked())
-            c->on_changed = [this] { show_model(); };
+        for (Control* c : hooked()) c->on_changed = [this] { show_model(); };
         model_.on_focus = [this] { move_focus(); };
         model_.on_close = [this] { accept(); };
     }
@@ -125,8 +124,8 @@ protected:
 
 private:
     std::vector<Control*> hooked() {
-        return {&model_.Label1, &model_.Label2, &model_.Versionsangabe, &model_.Text1,
-                &model_.Text2, &model_.Hinweis, &model_.Command1, &model_.Command2};
+        return {&model_.Label1, &model_.Label2,  &model_.Versionsangabe, &model_.Text1,
+                &model_.Text2,  &model_.Hinweis, &model_.Command1,       &model_.Command2};
     }
 
     int px(int twips) const { return qRound(twips / 15.0 * scale_); }
@@ -262,8 +261,8 @@ private:
         if (text2_->toPlainText() != contact) text2_->setPlainText(contact);
         hinweis_->setText(from_model_text(model_.Hinweis.caption()));
         hinweis_->setVisible(model_.Hinweis.visible());
-        for (auto [button, model] : {std::pair{command1_, &model_.Command1},
-                                     std::pair{command2_, &model_.Command2}})
+        for (auto [button, model] :
+             {std::pair{command1_, &model_.Command1}, std::pair{command2_, &model_.Command2}})
             button->setText(wrapped_caption(from_model_text(model->caption()), button->font(),
                                             button->width()));
     }

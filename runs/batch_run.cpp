@@ -21,10 +21,18 @@ namespace {
 
 const char* const kCaption = "Batch mode of Tillora!";
 
-const std::string_view kHeader[] = {
-    "Compartment", "Location", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
-    "Nominal Application Rate (kg/ha)", "Recommended Application date", "relative to emergence",
-    "relative to harvest", "Julian day", "Crop Interception(%)", "Actual Rate (kg/ha)"};
+const std::string_view kHeader[] = {"Compartment",
+                                    "Location",
+                                    "Crop",
+                                    "Requested BBCH Code",
+                                    "Allocated BBCH Code",
+                                    "Nominal Application Rate (kg/ha)",
+                                    "Recommended Application date",
+                                    "relative to emergence",
+                                    "relative to harvest",
+                                    "Julian day",
+                                    "Crop Interception(%)",
+                                    "Actual Rate (kg/ha)"};
 
 // Drives the window through one request and returns its row's columns.
 std::vector<std::string> answer(Tillora& w, std::string_view line) {
@@ -36,9 +44,10 @@ std::vector<std::string> answer(Tillora& w, std::string_view line) {
     Kode_zuordnen(w, r.c, r.R, false);
 
     std::vector<std::string> row = {
-        w.Compartment[r.c].caption(), w.Standort[r.c].text(),   w.Kultur[r.c].text(),
-        number_text(r.R),             w.L_BBCH_Kode[r.c].text(), w.Nom_Rate.text(),
-        w.L_abs_Datum.caption(),      w.L_rel_Datum_emergence.caption(),
+        w.Compartment[r.c].caption(),   w.Standort[r.c].text(),
+        w.Kultur[r.c].text(),           number_text(r.R),
+        w.L_BBCH_Kode[r.c].text(),      w.Nom_Rate.text(),
+        w.L_abs_Datum.caption(),        w.L_rel_Datum_emergence.caption(),
         w.L_rel_Datum_harvest.caption()};
     if (!w.L_abs_Datum.caption().empty()) {
         row.push_back(w.L_Julian.caption());
@@ -86,16 +95,16 @@ void batch_run(Tillora& w) {
     int Satznummer = 0;
     while (!in.at_end()) {
         ++Satznummer;
-        w.Hinweis.set_caption(std::string(kCaption) + "  Reading record: " +
-                              std::to_string(Satznummer));
+        w.Hinweis.set_caption(std::string(kCaption) +
+                              "  Reading record: " + std::to_string(Satznummer));
         w.host.process_events();
         std::vector<std::string> row;
         try {
             // The row is built whole before it is written: a faulty request writes nothing.
             row = answer(w, in.read_line());
         } catch (const std::exception& e) {
-            w.host.message_box("Problem in file BBCH.in at record " +
-                                   std::to_string(Satznummer) + ". Please check!",
+            w.host.message_box("Problem in file BBCH.in at record " + std::to_string(Satznummer) +
+                                   ". Please check!",
                                "Fatal error", MessageButtons::Ok, MessageIcon::Stop);
             // The message box says where; the cause, and an answer file that could not keep
             // the rows before, are said beside it.

@@ -11,10 +11,15 @@ namespace tillora {
 
 namespace {
 
-const std::string_view kHeader[] = {
-    "Location", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
-    "Recommended Application date", "relative to emergence", "relative to harvest", "Julian day",
-    "Crop Interception(%)"};
+const std::string_view kHeader[] = {"Location",
+                                    "Crop",
+                                    "Requested BBCH Code",
+                                    "Allocated BBCH Code",
+                                    "Recommended Application date",
+                                    "relative to emergence",
+                                    "relative to harvest",
+                                    "Julian day",
+                                    "Crop Interception(%)"};
 
 }  // namespace
 

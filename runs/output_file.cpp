@@ -1,13 +1,13 @@
 #include "runs/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/fault.h"
 
@@ -63,7 +63,8 @@ void OutputFile::end_line() {
 void OutputFile::flush() {
     if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
     std::size_t done = 0;
-    if (const int error = file_.write_all(pending_.get(), pending_size_, done)) write_failed(error, done);
+    if (const int error = file_.write_all(pending_.get(), pending_size_, done))
+        write_failed(error, done);
     written_ += static_cast<off_t>(pending_size_);
     pending_size_ = 0;
     line_ends_.clear();

@@ -6,12 +6,12 @@
 // the final name in the same way before the fault is reported (the destructor does it when
 // nothing else has). Lines are gathered and written in blocks. A write that fails (a full disk,
 // a file size limit) is a Fault; the file then keeps its whole lines.
+#include <sys/types.h>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/file_system.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "mainwindow/main_window.h"
-#include "runs/run_dispatch.h"
 #include "platform/file_system.h"
 #include "runs/output_file.h"
+#include "runs/run_dispatch.h"
 
 namespace tillora {
 

@@ -13,9 +13,15 @@ namespace {
 
 const char* const kCaption = "Creating SWASH_BBCH.out!";
 
-const std::string_view kHeader[] = {
-    "Location", "Crop_no", "Planting_no", "Crop", "Requested BBCH Code", "Allocated BBCH Code",
-    "Recommended Application date", "Julian day", "Crop Interception(%)"};
+const std::string_view kHeader[] = {"Location",
+                                    "Crop_no",
+                                    "Planting_no",
+                                    "Crop",
+                                    "Requested BBCH Code",
+                                    "Allocated BBCH Code",
+                                    "Recommended Application date",
+                                    "Julian day",
+                                    "Crop Interception(%)"};
 
 // The version line, the header and the rows of every scenario.
 void write_rows(Tillora& w, OutputFile& out) {

@@ -76,7 +76,7 @@ private:
     // least), so that a row never straddles two blocks.
     static constexpr std::size_t kRow = sizes[rank - 1];
     static constexpr std::size_t kBlock =
-        std::min(total, kRow * std::max<std::size_t>(1, 4096 / sizeof(T) / kRow));
+        std::min(total, kRow* std::max<std::size_t>(1, 4096 / sizeof(T) / kRow));
 
     // The element at an offset, its block made (filled) when it is first reached for writing.
     T* element(std::size_t off) {

@@ -1,10 +1,10 @@
 #include "tables/file_names.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <utility>
 
 #include "platform/fault.h"
@@ -66,8 +66,8 @@ std::optional<std::string> find_file_nocase(const std::string& folder,
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t slash = relative.find('/', start);
-        std::string comp = relative.substr(start, slash == std::string::npos ? std::string::npos
-                                                                             : slash - start);
+        std::string comp =
+            relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         auto hit = match_component(path, comp);
         if (!hit) return std::nullopt;
         path += "/" + *hit;

@@ -16,10 +16,12 @@ std::int16_t crop_count(const LineReader& lines, std::string_view line) {
     std::size_t b = line.find_first_not_of(' ');
     if (b == std::string_view::npos) b = line.size();
     std::size_t e = line.find_first_of(" \t,", b);
-    std::string_view text = line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
+    std::string_view text =
+        line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
     std::optional<double> n = whole_number_text(text);
-    if (!n) throw Fault(place(lines.name(), lines.line_number()) + found_text(text) +
-                        " is not a number of crop rows");
+    if (!n)
+        throw Fault(place(lines.name(), lines.line_number()) + found_text(text) +
+                    " is not a number of crop rows");
     try {
         return to_int16(*n);
     } catch (const UnplacedFault& fault) {

@@ -14,7 +14,7 @@ namespace tillora {
 
 // What a crop-interception and possible-stage table says.
 struct InterceptionTable {
-    std::string file;  // the file's name as found, for faults
+    std::string file;            // the file's name as found, for faults
     bool surface_water = false;  // the layout it was read in
     std::int16_t Anzahl_Kulturen = 0;
     struct Row {

@@ -8,17 +8,16 @@ const StageDateTable& load_stage_date_table(const ProcessValues& pv, ScenarioTab
                                             TableCache& cache, const std::string& location_name,
                                             int loc) {
     const int c = pv.Kompartiment_Index;
-    LineReader lines = open_lines(
-        pv.Programmpfad, "BBCH" + pv.Kompartiment_Kennung.at(c) + location_name + ".tab");
+    LineReader lines = open_lines(pv.Programmpfad,
+                                  "BBCH" + pv.Kompartiment_Kennung.at(c) + location_name + ".tab");
     const StageDateTable& table = cache.stage_dates.value_of(
         lines.name(), lines.bytes(), [&] { return parse_stage_date_table(lines); });
     write_stage_date_table(table, t, c, loc);
     return table;
 }
 
-void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv,
-                                                       ScenarioTables& t, TableCache& cache,
-                                                       int ityp) {
+void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv, ScenarioTables& t,
+                                                       TableCache& cache, int ityp) {
     if (ityp < 0 || ityp > 1)
         throw Fault("compartment index " + std::to_string(ityp) + " does not exist");
     const std::string& tag = pv.Kompartiment_Kennung[static_cast<std::size_t>(ityp)];

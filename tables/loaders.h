@@ -29,9 +29,8 @@ const StageDateTable& load_stage_date_table(const ProcessValues& pv, ScenarioTab
                                             int loc);
 
 // Reads "crop" + tag + "Interception.Tab" of compartment ityp, then the picture table.
-void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv,
-                                                       ScenarioTables& t, TableCache& cache,
-                                                       int ityp);
+void lade_moegliche_BBCH_Stadien_und_crop_interception(const ProcessValues& pv, ScenarioTables& t,
+                                                       TableCache& cache, int ityp);
 
 // Reads "picture" + the first three characters of the tag + ".tab" into Bild_Nummer.
 void lade_Picture_tab(const ProcessValues& pv, ScenarioTables& t, TableCache& cache);

@@ -18,7 +18,8 @@ PictureTable parse_picture_table(LineReader& lines) {
             f.advance();  // past the caption; a rest without a TAB stays as it is
             while (f.rest() != "e") {
                 if (!f.rest_has_tab())
-                    f.fault("the row does not end with the field \"e\"; found " + found_text(f.rest()));
+                    f.fault("the row does not end with the field \"e\"; found " +
+                            found_text(f.rest()));
                 const std::string_view field = f.take_view();
                 row.push_back(field.empty() ? std::nullopt
                                             : std::optional(to_int16(leading_number(field))));

@@ -15,15 +15,15 @@ inline bool is_run_switch(std::string_view Aufruf_Schalter) {
 }
 
 struct ProcessValues {
-    std::string Programmpfad;                       // folder of the executable, no trailing "/"
-    std::uint8_t Kompartiment_Index = 0;            // 0 groundwater, 1 surface water
+    std::string Programmpfad;                         // folder of the executable, no trailing "/"
+    std::uint8_t Kompartiment_Index = 0;              // 0 groundwater, 1 surface water
     std::array<std::string, 2> Kompartiment_Kennung;  // "_GW_", "_SW_"
     std::string Modellversion;
     std::string Dokumentationsversion;
-    std::string Versionsdatum;                      // yyyymmdd
+    std::string Versionsdatum;  // yyyymmdd
     std::string Online_Versionsdatum;
-    std::string Aufruf_Schalter;                    // "/B", "/G", "/S" or anything else
-    std::string Aufruf_Verzeichnis;                 // the run folder
+    std::string Aufruf_Schalter;     // "/B", "/G", "/S" or anything else
+    std::string Aufruf_Verzeichnis;  // the run folder
     // Location codes by location position 0..10 and compartment index 0..1.
     Table<std::string, 11, 2> Standort_Kuerzel{"Standort_Kuerzel"};
 

@@ -1,7 +1,7 @@
 #include "tables/program_folder.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include "platform/fault.h"
 

@@ -12,7 +12,8 @@ namespace tillora {
 
 struct ScenarioTables {
     // Stage-date text per compartment, location index, crop index and stage column; "" = undefined.
-    Table<std::string, 2, kLocations, kStageDateCrops, kStageColumns> Stadium_Datum{"Stadium_Datum"};
+    Table<std::string, 2, kLocations, kStageDateCrops, kStageColumns> Stadium_Datum{
+        "Stadium_Datum"};
     // 1 = the crop follows the hibernation rule.
     Table<std::uint8_t, 2, kLocations + 1, kStageDateCrops> Kultur_Merker{"Kultur_Merker"};
     // Names and opening codes of the stage columns, of the stage-date table read last.

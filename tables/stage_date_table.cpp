@@ -85,7 +85,8 @@ void write_stage_date_table(const StageDateTable& table, ScenarioTables& t, int 
         int field = 1;
         try {
             for (int col = 0; col < kStageColumns; ++col, ++field)
-                t.Stadium_Datum(c, loc, crop, col) = row.Stadium_Datum[static_cast<std::size_t>(col)];
+                t.Stadium_Datum(c, loc, crop, col) =
+                    row.Stadium_Datum[static_cast<std::size_t>(col)];
             t.Kultur_Merker(c, loc, crop) = row.Kultur_Merker;
         } catch (const UnplacedFault& e) {
             throw Fault(place(table.file, line, field) + e.what());

@@ -1,16 +1,16 @@
 #include "tables/text_reading.h"
 
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
-#include <cstdint>
-#include <cstdlib>
-#include <locale.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/fault.h"
 #include "tables/file_names.h"
@@ -22,8 +22,7 @@ std::string read_file(const std::string& path) {
 }
 
 std::string_view LineReader::read_other_line() {
-    if (at_end())
-        throw Fault(place(name_, line_ + 1) + "the file ends before this line");
+    if (at_end()) throw Fault(place(name_, line_ + 1) + "the file ends before this line");
     // A line that ends at CR LF or at a CR alone.
     const std::string_view bytes(bytes_);
     const std::size_t end = bytes.find('\r', pos_);
@@ -101,11 +100,13 @@ LineReader open_lines(const std::string& folder, const std::string& relative) {
     // exactly, so the search would find just this path); one in another letter case is searched.
     const std::string exact = folder + "/" + relative;
     const FileDescriptor file(::open(exact.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.is_open()) return LineReader(relative, read_opened_input(file, exact, kMaxDataFileBytes));
+    if (file.is_open())
+        return LineReader(relative, read_opened_input(file, exact, kMaxDataFileBytes));
     std::string path = require_file(folder, relative);
-    std::string name = path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0
-                           ? path.substr(folder.size() + 1)
-                           : path;
+    std::string name =
+        path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0
+            ? path.substr(folder.size() + 1)
+            : path;
     return LineReader(std::move(name), read_file(path));
 }
 
@@ -122,12 +123,14 @@ std::string found_text(std::string_view s) {
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\t') out += "\\t";
+        if (c == '\t')
+            out += "\\t";
         else if (c < 0x20 || c == 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
             out += hex;
-        } else out += s[i];
+        } else
+            out += s[i];
     }
     if (s.size() > kMax) out += "...";
     return out + "\"";
@@ -182,7 +185,8 @@ double gathered_number(std::string_view s) {
             if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
                 num += s[i++];
                 any = true;
-            } else break;
+            } else
+                break;
         }
         return any;
     };

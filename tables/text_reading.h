@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/file_system.h"
 #include "platform/fault.h"
+#include "platform/file_system.h"
 
 namespace tillora {
 
@@ -94,9 +94,9 @@ private:
 
     std::string name_;
     FileDescriptor file_;
-    std::string held_;      // bytes read and not yet given out, from begin_ on
+    std::string held_;  // bytes read and not yet given out, from begin_ on
     std::size_t begin_ = 0;
-    bool ended_ = false;    // the file has no more bytes
+    bool ended_ = false;  // the file has no more bytes
     int line_ = 0;
 };
 
@@ -239,7 +239,13 @@ inline PlainDecimal plain_decimal(std::string_view s) {
 // line feed passed over, or the start of an exponent.
 inline bool may_continue_number(char ch) {
     switch (ch) {
-        case ' ': case '\t': case '\n': case 'e': case 'E': case 'd': case 'D': return true;
+        case ' ':
+        case '\t':
+        case '\n':
+        case 'e':
+        case 'E':
+        case 'd':
+        case 'D': return true;
         default: return false;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/file_system.h"
 #include "platform/fault.h"
+#include "platform/file_system.h"
 
 #include "tables/text_reading.h"
 #include "update/update_info.h"

@@ -33,8 +33,8 @@ public:
     void Command2_Click();
 
     Label Label1{"Versionsinfo.Label1", "Tillora", kBlue};
-    Label Label2{"Versionsinfo.Label2",
-                 "Estimation of application dates based on crop development", kBlue};
+    Label Label2{"Versionsinfo.Label2", "Estimation of application dates based on crop development",
+                 kBlue};
     TextBox Versionsangabe{"Versionsangabe", ""};
     TextBox Text1{"Versionsinfo.Text1", ""};
     TextBox Text2{"Versionsinfo.Text2", ""};

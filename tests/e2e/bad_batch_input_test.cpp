@@ -10,10 +10,10 @@
 // faulty.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "program_folder.h"
@@ -122,8 +122,8 @@ std::string first_difference(const std::string& got, const std::string& want) {
         const std::string la = got.substr(a, ea == std::string::npos ? std::string::npos : ea - a);
         const std::string lb = want.substr(b, eb == std::string::npos ? std::string::npos : eb - b);
         if (la != lb)
-            return "line " + std::to_string(line) + ": got \"" + la.substr(0, 200) +
-                   "\", want \"" + lb.substr(0, 200) + "\"";
+            return "line " + std::to_string(line) + ": got \"" + la.substr(0, 200) + "\", want \"" +
+                   lb.substr(0, 200) + "\"";
         if (ea == std::string::npos || eb == std::string::npos) return "same";
         a = ea + 2;
         b = eb + 2;
@@ -132,7 +132,8 @@ std::string first_difference(const std::string& got, const std::string& want) {
 
 int line_count(const std::string& text) {
     int n = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 2))
         ++n;
     return n;
 }

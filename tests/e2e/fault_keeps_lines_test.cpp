@@ -28,8 +28,7 @@ TEST(FaultInTheMiddleOfARun, KeepsEveryLineWrittenBeforeIt) {
     for (const char* file :
          {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out", "BBCH_Jokioinen (J).out"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(read_file_bytes(run / file),
-                  expected_output("runs_gw", file));
+        EXPECT_EQ(read_file_bytes(run / file), expected_output("runs_gw", file));
     }
 }
 

@@ -13,20 +13,20 @@
 // as tables. A folder that cannot be read is tried as the user nobody.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <linux/fs.h>
-#include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "program_folder.h"
@@ -94,10 +94,10 @@ TEST(RunFolderFaults, AFolderThatCannotTakeAFileEndsTheRunWithThePathAndTheCause
         SCOPED_TRACE(c.run + " " + c.folder);
         const auto r = p.run(c.run + " " + c.folder);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.file.empty()
-                             ? "tillora: " + c.folder + ": cannot open the folder: " + c.cause + "\n"
-                             : "tillora: " + c.folder + "/" + c.file +
-                                   ": cannot create the file: " + c.cause + "\n");
+        EXPECT_EQ(r.err, c.file.empty() ? "tillora: " + c.folder +
+                                              ": cannot open the folder: " + c.cause + "\n"
+                                        : "tillora: " + c.folder + "/" + c.file +
+                                              ": cannot create the file: " + c.cause + "\n");
     }
     EXPECT_EQ(read_file_bytes(base / "afile"), "not a folder\r\n");
 }
@@ -226,7 +226,8 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
     {
         // 300 requests answer in far more than the limit.
         std::string input = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
-        for (int k = 0; k < 300; ++k) input += k % 2 ? "1\t2\t1\t35\t200\r\n" : "2\t1\t2\t50\t1.5\r\n";
+        for (int k = 0; k < 300; ++k)
+            input += k % 2 ? "1\t2\t1\t35\t200\r\n" : "2\t1\t2\t50\t1.5\r\n";
         TempFolder unlimited;
         write_file(unlimited / "bbch.in", input);
         ASSERT_EQ(p.run("/B " + unlimited.path()).status, 0);
@@ -256,7 +257,8 @@ int line_of(const std::string& bytes, std::size_t at) {
 }
 
 TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
-    const std::string sw_interception = read_file_bytes(fixture("runs_tables") + "/Crop_SW_interception.tab");
+    const std::string sw_interception =
+        read_file_bytes(fixture("runs_tables") + "/Crop_SW_interception.tab");
     const std::string d3 = read_file_bytes(fixture("runs_tables") + "/BBCH_SW_D3.tab");
     // Cuts inside a crop row, well before its last TAB: 40 bytes into line 5 of each table.
     auto start_of_line = [](const std::string& s, int line) {
@@ -274,40 +276,41 @@ TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
         std::function<void(const ProgramFolder&)> damage;
         std::string message;  // what the message begins with, behind "tillora: " and the folder
     };
-    const std::vector<Case> cases = {
-        {"picture table is a folder", "Picture_SW.tab",
-         [](const ProgramFolder& p) {
-             fs::remove(p / "Picture_SW.tab");
-             fs::create_directory(p / "Picture_SW.tab");
-         },
-         "/Picture_SW.tab: cannot read: is a directory"},
-        {"interception table is a loop of links", "Crop_SW_interception.tab",
-         [](const ProgramFolder& p) {
-             fs::remove(p / "Crop_SW_interception.tab");
-             fs::create_symlink("Crop_SW_interception.tab", p / "Crop_SW_interception.tab");
-         },
-         "/Crop_SW_interception.tab: cannot open: Too many levels of symbolic links"},
-        {"stage-date table is a loop of links", "BBCH_SW_D3.tab",
-         [](const ProgramFolder& p) {
-             fs::remove(p / "BBCH_SW_D3.tab");
-             fs::create_symlink("BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
-         },
-         "/BBCH_SW_D3.tab: cannot open: Too many levels of symbolic links"},
+    const std::vector<Case> cases =
+        {
+            {"picture table is a folder", "Picture_SW.tab",
+             [](const ProgramFolder& p) {
+        fs::remove(p / "Picture_SW.tab");
+        fs::create_directory(p / "Picture_SW.tab");
+             },
+             "/Picture_SW.tab: cannot read: is a directory"},
+            {"interception table is a loop of links", "Crop_SW_interception.tab",
+             [](const ProgramFolder& p) {
+        fs::remove(p / "Crop_SW_interception.tab");
+        fs::create_symlink("Crop_SW_interception.tab", p / "Crop_SW_interception.tab");
+             },
+             "/Crop_SW_interception.tab: cannot open: Too many levels of symbolic links"},
+                            {"stage-date table is a loop of links", "BBCH_SW_D3.tab",
+                             [](const ProgramFolder& p) {
+        fs::remove(p / "BBCH_SW_D3.tab");
+        fs::create_symlink("BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
+                             },
+                             "/BBCH_SW_D3.tab: cannot open: Too many levels of symbolic links"},
         {"stage-date table is a dangling link", "BBCH_SW_D3.tab",
          [](const ProgramFolder& p) {
-             fs::remove(p / "BBCH_SW_D3.tab");
-             fs::create_symlink("gone/BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
+        fs::remove(p / "BBCH_SW_D3.tab");
+        fs::create_symlink("gone/BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
          },
          "/BBCH_SW_D3.tab: cannot open: No such file or directory"},
         {"interception table cut in a row", "Crop_SW_interception.tab",
          [&](const ProgramFolder& p) {
-             write_file(p / "Crop_SW_interception.tab", sw_interception.substr(0, cut_interception));
+        write_file(p / "Crop_SW_interception.tab", sw_interception.substr(0, cut_interception));
          },
          ""},
         {"stage-date table cut in a row", "BBCH_SW_D3.tab",
          [&](const ProgramFolder& p) { write_file(p / "BBCH_SW_D3.tab", d3.substr(0, cut_d3)); },
          ""},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolder p;
@@ -322,16 +325,16 @@ TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
             // A table read whole names the file below the program folder, the line and field.
             const int line = line_of(c.table == "BBCH_SW_D3.tab" ? d3 : sw_interception,
                                      c.table == "BBCH_SW_D3.tab" ? cut_d3 : cut_interception);
-            EXPECT_EQ(r.err.rfind("tillora: " + c.table + ", line " + std::to_string(line) +
-                                      ", field ",
-                                  0),
+            EXPECT_EQ(r.err.rfind(
+                          "tillora: " + c.table + ", line " + std::to_string(line) + ", field ", 0),
                       0u)
                 << r.err;
             EXPECT_NE(r.err.find(": no TAB closes the field; found "), std::string::npos) << r.err;
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         }
         // The version line and the header stay, whole.
-        EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
+        EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"),
+                  expected_output("runs_sw_empty", "SWASH_BBCH.out"));
     }
 }
 
@@ -341,23 +344,24 @@ TEST(DataTableFaults, AFaultAtStartUpEndsTheRunBeforeAnyFileIsMade) {
         std::function<void(const ProgramFolder&)> damage;
         std::string message;
     };
-    const std::vector<Case> cases = {
-        {"climate folder missing", "/G",
-         [](const ProgramFolder& p) { fs::remove_all(p / "climate files"); },
-         "/climate files/C_07.cli: file not found"},
-        {"groundwater picture table is a folder", "/B",
-         [](const ProgramFolder& p) {
-             fs::remove(p / "picture_GW.tab");
-             fs::create_directory(p / "picture_GW.tab");
-         },
-         "/picture_GW.tab: cannot read: is a directory"},
-        {"groundwater stage-date table is a dangling link", "/S",
-         [](const ProgramFolder& p) {
-             fs::remove(p / "BBCH_GW_Hamburg.tab");
-             fs::create_symlink("gone.tab", p / "BBCH_GW_Hamburg.tab");
-         },
-         "/BBCH_GW_Hamburg.tab: cannot open: No such file or directory"},
-    };
+    const std::vector<Case> cases =
+        {
+            {"climate folder missing", "/G",
+             [](const ProgramFolder& p) { fs::remove_all(p / "climate files"); },
+             "/climate files/C_07.cli: file not found"},
+            {"groundwater picture table is a folder", "/B",
+             [](const ProgramFolder& p) {
+        fs::remove(p / "picture_GW.tab");
+        fs::create_directory(p / "picture_GW.tab");
+             },
+             "/picture_GW.tab: cannot read: is a directory"},
+            {"groundwater stage-date table is a dangling link", "/S",
+             [](const ProgramFolder& p) {
+        fs::remove(p / "BBCH_GW_Hamburg.tab");
+        fs::create_symlink("gone.tab", p / "BBCH_GW_Hamburg.tab");
+             },
+             "/BBCH_GW_Hamburg.tab: cannot open: No such file or directory"},
+                            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolder p;

@@ -1,14 +1,14 @@
 // The built program on fixture folders: the batch run and the two exports, without a display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "program_folder.h"
@@ -82,7 +82,8 @@ TEST(GroundwaterExport, OneFilePerLocationInARelativeRunFolder) {
               std::vector<std::string>(std::begin(kGroundwaterFiles), std::end(kGroundwaterFiles)));
     for (const char* name : kGroundwaterFiles) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(read_file_bytes(p / ("out/" + std::string(name))), expected_output("runs_gw", name));
+        EXPECT_EQ(read_file_bytes(p / ("out/" + std::string(name))),
+                  expected_output("runs_gw", name));
     }
 }
 
@@ -98,7 +99,8 @@ TEST(GroundwaterExport, TheLastOfTwoLocationsGetsItsOwnLists) {
     EXPECT_EQ(names_in(run.path()),
               (std::vector<std::string>{kGroundwaterFiles[0], kGroundwaterFiles[1]}));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]), expected_output("runs_gw", kGroundwaterFiles[i]))
+        EXPECT_EQ(read_file_bytes(run / kGroundwaterFiles[i]),
+                  expected_output("runs_gw", kGroundwaterFiles[i]))
             << kGroundwaterFiles[i];
 }
 
@@ -108,8 +110,9 @@ TEST(GroundwaterExport, ADateFarBeforeTheRainfallSeriesIsWrittenLikeAnyOther) {
     // draws.
     ProgramFolder p;
     std::string table = read_file_bytes(p / "BBCH_GW_Hamburg.tab");
-    const std::string beans = "Beans\t05.03.01\t05.04.01\t15.04.01\tnot def.\t5.05.01\tnot def.\t"
-                              "not def.\tnot def.\tnot def.\tnot def.\t03.08.01\t0";
+    const std::string beans =
+        "Beans\t05.03.01\t05.04.01\t15.04.01\tnot def.\t5.05.01\tnot def.\t"
+        "not def.\tnot def.\tnot def.\tnot def.\t03.08.01\t0";
     const std::size_t at = table.find(beans);
     ASSERT_NE(at, std::string::npos);
     table.replace(at, beans.size(),
@@ -139,16 +142,19 @@ TEST(SurfaceWaterExport, EveryScenarioAndQualifyingCropReplacingAnExistingFile) 
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(names_in(run.path()), std::vector<std::string>{"SWASH_BBCH.out"});
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"),
+              expected_output("runs_sw", "SWASH_BBCH.out"));
 }
 
 TEST(SurfaceWaterExport, NoScenarioTablesGiveTheHeadOnly) {
     ProgramFolder p;
-    for (const char* s : {"D1", "D3", "D4", "R1"}) fs::remove(p / ("BBCH_SW_" + std::string(s) + ".tab"));
+    for (const char* s : {"D1", "D3", "D4", "R1"})
+        fs::remove(p / ("BBCH_SW_" + std::string(s) + ".tab"));
     TempFolder run;
     const auto r = p.run("/S " + run.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"),
+              expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
 TEST(RunFaults, AMissingRunFolderEndsTheRunWithItsPathAndCause) {
@@ -159,9 +165,11 @@ TEST(RunFaults, AMissingRunFolderEndsTheRunWithItsPathAndCause) {
     };
     const Case cases[] = {
         {"/G " + base.path() + "/nofolder",
-         "tillora: " + base.path() + "/nofolder: cannot open the folder: No such file or directory\n"},
+         "tillora: " + base.path() +
+             "/nofolder: cannot open the folder: No such file or directory\n"},
         {"/S " + base.path() + "/nofolder",
-         "tillora: " + base.path() + "/nofolder: cannot open the folder: No such file or directory\n"},
+         "tillora: " + base.path() +
+             "/nofolder: cannot open the folder: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -169,7 +177,6 @@ TEST(RunFaults, AMissingRunFolderEndsTheRunWithItsPathAndCause) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
     }
-
 }
 
 TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
@@ -181,7 +188,8 @@ TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
     EXPECT_EQ(r.err.rfind("tillora: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("picture_SW.tab"), std::string::npos) << r.err;
     // The file was created before the tables were loaded and keeps its first two lines.
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw_empty", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"),
+              expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
 // Runs the program with standard error on a terminal and returns what the terminal got.
@@ -232,7 +240,8 @@ TEST(RunProgress, ATerminalSeesEveryCaptionOnItsOwnLine) {
               "Creating SWASH_BBCH.out! \xE2\x80\x94 3\r\n"
               "Creating SWASH_BBCH.out! \xE2\x80\x94 2\r\n"
               "Creating SWASH_BBCH.out! \xE2\x80\x94 1\r\n");
-    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"), expected_output("runs_sw", "SWASH_BBCH.out"));
+    EXPECT_EQ(read_file_bytes(run / "SWASH_BBCH.out"),
+              expected_output("runs_sw", "SWASH_BBCH.out"));
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 // program or takes its memory, and every fault says what went wrong.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "program_folder.h"
@@ -86,14 +86,16 @@ TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThe
     use_default_data(q);
     // The second program's tables give other dates at Chateaudun.
     std::string table = read_file_bytes(q / "BBCH_GW_Chateaudun.tab");
-    for (std::size_t at = table.find(".04.01"); at != std::string::npos; at = table.find(".04.01", at))
+    for (std::size_t at = table.find(".04.01"); at != std::string::npos;
+         at = table.find(".04.01", at))
         table.replace(at, 6, ".05.01");
     write_file(q / "BBCH_GW_Chateaudun.tab", table);
     TempFolder run;
     std::vector<std::string> of_p, of_q;
     for (auto [program, files] : {std::pair{&p, &of_p}, {&q, &of_q}}) {
         ASSERT_EQ(program->run({"/G", run.path()}).status, 0);
-        for (const std::string& f : names_in(run.path())) files->push_back(read_file_bytes(run / f));
+        for (const std::string& f : names_in(run.path()))
+            files->push_back(read_file_bytes(run / f));
     }
     ASSERT_EQ(of_p.size(), 9u);
     ASSERT_NE(of_p, of_q);
@@ -177,8 +179,8 @@ TEST(InputsThatAreNoFiles, EndTheRunAtOnceNamingThePathAndWhatStandsThere) {
         {"a FIFO as an interception table", "crop_GW_Interception.Tab", "a FIFO", false},
         {"a FIFO as a picture table", "picture_GW.tab", "a FIFO", false},
         {"a FIFO as the batch input", "bbch.in", "a FIFO", true},
-        {"the endless device as a stage-date table", "BBCH_GW_Jokioinen.tab",
-         "a character device", false},
+        {"the endless device as a stage-date table", "BBCH_GW_Jokioinen.tab", "a character device",
+         false},
         {"the endless device as the batch input", "bbch.in", "a character device", true},
         {"a socket as an interception table", "crop_GW_Interception.Tab", "a socket", false},
     };
@@ -282,7 +284,8 @@ TEST(BatchFaults, TheRecordMessageIsFollowedByItsCauseAndALostAnswerFileIsReport
         EXPECT_EQ(r.err,
                   "tillora: Fatal error: Problem in file BBCH.in at record 2. Please check!\n"
                   "tillora: record 2: compartment \"3\" is neither 1 nor 2\n"
-                  "tillora: " + run / "bbch.out" + ": cannot write: File too large\n");
+                  "tillora: " +
+                      run / "bbch.out" + ": cannot write: File too large\n");
         // What the file kept are whole lines.
         const std::string kept = read_file_bytes(run / "bbch.out");
         EXPECT_EQ(kept, expected_output("runs_batch", "bbch.out").substr(0, kept.size()));

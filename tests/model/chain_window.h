@@ -55,8 +55,10 @@ public:
     }
     // Selects a crop; when it is already selected, the crop handler is run as a new choice would.
     void choose_crop(int j) {
-        if (crops().selected() == j) w.Kultur_Click(w.c());
-        else crops().select(j);
+        if (crops().selected() == j)
+            w.Kultur_Click(w.c());
+        else
+            crops().select(j);
     }
     void choose_location(int i) {
         if (locations().selected() != i) locations().select(i);

@@ -15,8 +15,8 @@ namespace {
 using test::ChainWindow;
 using Strings = std::vector<std::string>;
 
-const Strings kGroundwater{"Chateaudun", "Hamburg",  "Jokioinen", "Kremsmunster", "Okehampton",
-                           "Piacenza",   "Porto",    "Sevilla",   "Thiva"};
+const Strings kGroundwater{"Chateaudun", "Hamburg", "Jokioinen", "Kremsmunster", "Okehampton",
+                           "Piacenza",   "Porto",   "Sevilla",   "Thiva"};
 const Strings kSurfaceWater{"D1", "D2", "D3", "D4", "D5", "D6", "R1", "R2", "R3", "R4"};
 
 // Records every handler entry with the state of the guard at that moment.
@@ -39,7 +39,9 @@ Strings expected_switch(int files, bool keeps_code) {
     for (int f = 3; f <= files; ++f)
         e.insert(e.end(), {"Standort_Click off", "Kultur_Click off", "Szenario_Click off"});
     Strings full_crop_run{"Kultur_Click on", "BBCH_Stadium_Click on", "L_BBCH_Kode_Click on"};
-    if (keeps_code) full_crop_run.insert(full_crop_run.end(), {"L_BBCH_Kode_Click on", "BBCH_Stadium_Click off"});
+    if (keeps_code)
+        full_crop_run.insert(full_crop_run.end(),
+                             {"L_BBCH_Kode_Click on", "BBCH_Stadium_Click off"});
     e.push_back("Standort_Click on");  // the default location
     e.insert(e.end(), full_crop_run.begin(), full_crop_run.end());
     e.push_back("Szenario_Click on");

@@ -25,8 +25,10 @@ struct DefaultData : ::testing::Test {
     // Selects crop j of the current compartment so that its crop handler runs.
     void choose_crop(int j) {
         List& kultur = w.Kultur[w.c()];
-        if (kultur.selected() == j) w.Kultur_Click(w.c());
-        else kultur.select(j);
+        if (kultur.selected() == j)
+            w.Kultur_Click(w.c());
+        else
+            kultur.select(j);
     }
     void choose_location(int i) {
         List& standort = w.Standort[w.c()];
@@ -41,8 +43,9 @@ struct DefaultData : ::testing::Test {
 };
 
 TEST_F(DefaultData, LocationsAndDefaultSelections) {
-    const std::vector<std::string> gw{"Chateaudun", "Hamburg",  "Jokioinen", "Kremsmunster",
-                                      "Okehampton", "Piacenza", "Porto",     "Sevilla", "Thiva"};
+    const std::vector<std::string> gw{"Chateaudun",   "Hamburg",    "Jokioinen",
+                                      "Kremsmunster", "Okehampton", "Piacenza",
+                                      "Porto",        "Sevilla",    "Thiva"};
     EXPECT_EQ(w.Standort[0].entries(), gw);
     EXPECT_EQ(w.Standort[0].text(), "Hamburg");
     EXPECT_EQ(w.Kultur[0].selected(), 7);

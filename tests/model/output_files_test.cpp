@@ -2,17 +2,17 @@
 // name only when complete, or with their whole lines when a fault ends the run.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/file_system.h"
 #include "runs/output_file.h"
-#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {
@@ -70,8 +70,8 @@ TEST(OutputFiles, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
     fs::create_symlink(elsewhere / "never made.out", dir / "dangling.out");
     ASSERT_EQ(::mkfifo((dir / "fifo.out").c_str(), 0644), 0);
 
-    const std::vector<std::string> names = {"plain.out", "narrow.out", "named.out", "link.out",
-                                            "dangling.out", "fifo.out"};
+    const std::vector<std::string> names = {"plain.out", "narrow.out",   "named.out",
+                                            "link.out",  "dangling.out", "fifo.out"};
     for (const std::string& n : names) {
         OutputFile out(folder, n);
         out.write_line("new " + n);
@@ -130,7 +130,8 @@ TEST(OutputFiles, AFaultThatEndsTheRunLeavesEveryLineWrittenBeforeIt) {
             expected += row[0] + "\t" + row[1] + "\t" + row[2] + "\r\n";
         }
         // Many blocks have gone out, but not under the file's name.
-        EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"), "the previous run's file\r\n");
+        EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"),
+                  "the previous run's file\r\n");
         throw Fault("BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
     } catch (const Fault&) {
     }
@@ -147,7 +148,8 @@ TEST(OutputFiles, AFileThatCannotKeepItsLinesSaysWhy) {
     fs::create_directory(dir / "bbch.out");
     const std::optional<std::string> fault = out.keep_written_lines();
     ASSERT_TRUE(fault.has_value());
-    EXPECT_EQ(fault->rfind(dir / "bbch.out" + ": cannot give the file its name: ", 0), 0u) << *fault;
+    EXPECT_EQ(fault->rfind(dir / "bbch.out" + ": cannot give the file its name: ", 0), 0u)
+        << *fault;
     EXPECT_TRUE(fs::is_directory(dir / "bbch.out"));
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
     // Once done, there is nothing more to keep or to say.

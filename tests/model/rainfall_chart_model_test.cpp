@@ -114,7 +114,7 @@ TEST_F(Chart, WindowsAxisTopsAndLabels) {
         // The axes, a tick below each labelled day, a tick below every day, a tick left of each
         // y label, in drawing order.
         std::vector<std::vector<double>> want_lines = {{c.x_min, 0, c.x_max, 0},
-                                                        {c.x_min, 0, c.x_min, Y}};
+                                                       {c.x_min, 0, c.x_min, Y}};
         for (double d = c.x_min; d <= c.x_max; d += 2) want_lines.push_back({d, 0, d, -Y / 30});
         for (double d = c.x_min; d <= c.x_max; ++d) want_lines.push_back({d, 0, d, -Y / 30});
         for (const std::string& v : c.y_labels)
@@ -151,15 +151,15 @@ TEST_F(Chart, WindowsAxisTopsAndLabels) {
 // A chart hands the font of its last y-axis label on to the next chart's title. Rain of 100 000 mm
 // gives labels of six characters, in 8 pt.
 TEST(ChartFont, TheLastLabelsFontIsTheNextTitles) {
-    ChainWindow cw{"chain_crop_a", "/OFFLINE", [](const std::string& folder) {
-                       std::string body = "date     rain_cm\r\n";
-                       for (int d = 1; d <= 365; ++d) {
-                           char line[64];
-                           std::snprintf(line, sizeof line, "%-9d%9.3f\r\n", d,
-                                         d == 200 ? 200000.0 : 0.0);
-                           body += line;
-                       }
-                       test::write_file(folder + "/climate files/H_07.cli", body);
+    ChainWindow cw{"chain_crop_a", "/OFFLINE",
+                   [](const std::string& folder) {
+        std::string body = "date     rain_cm\r\n";
+        for (int d = 1; d <= 365; ++d) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%-9d%9.3f\r\n", d, d == 200 ? 200000.0 : 0.0);
+            body += line;
+        }
+        test::write_file(folder + "/climate files/H_07.cli", body);
                    }};
     cw.w.Command1_Click();
     for (const char* date : {"19.07.2001", "15.04.2001"}) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "mainwindow/main_window.h"
+#include "platform/fault.h"
 #include "platform/headless_host.h"
 #include "runs/run_dispatch.h"
-#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {
@@ -130,10 +130,10 @@ TEST(BatchRunModel, AFaultOfTheHandlersIsAFaultyRequestToo) {
     ASSERT_EQ(s.outcome.messages.size(), 1u);
     EXPECT_EQ(s.outcome.messages[0].text, "Problem in file BBCH.in at record 2. Please check!");
     // The cause names the table that is missing, not the request.
-    EXPECT_EQ(s.outcome.faults, std::vector<std::string>{"record 2: " + f.program.path() +
-                                                         "/crop_SW_Interception.Tab: file not found"});
-    EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"),
-              test::crlf({kVersion, kHeader, kGoodRow}));
+    EXPECT_EQ(s.outcome.faults,
+              std::vector<std::string>{"record 2: " + f.program.path() +
+                                       "/crop_SW_Interception.Tab: file not found"});
+    EXPECT_EQ(test::read_file_bytes(f.run / "bbch.out"), test::crlf({kVersion, kHeader, kGoodRow}));
 }
 
 TEST(BatchRunModel, EveryRequestReloadsItsCompartmentAlsoWhenItStaysTheSame) {
@@ -245,10 +245,9 @@ TEST(GroundwaterExportModel, OnlyCropsFlaggedOneAreExported) {
         test::write_file(f.program / "crop_GW_Interception.Tab", flagged);
         Session s(f, "/G " + f.run.path());
         EXPECT_FALSE(s.outcome.failed);
-        for (const char* file : {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
-                                 "BBCH_Jokioinen (J).out"})
-            EXPECT_EQ(test::read_file_bytes(f.run / file),
-                      test::expected_output("runs_gw", file))
+        for (const char* file :
+             {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out", "BBCH_Jokioinen (J).out"})
+            EXPECT_EQ(test::read_file_bytes(f.run / file), test::expected_output("runs_gw", file))
                 << file;
     }
 }

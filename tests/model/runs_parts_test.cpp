@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "platform/fault.h"
 #include "runs/batch_request.h"
 #include "runs/progress_echo.h"
-#include "platform/fault.h"
 #include "test_support.h"
 
 namespace tillora {
@@ -49,11 +49,11 @@ TEST(BatchRequestFields, FieldsIndexesAndTheRestOfTheLine) {
     const Case cases[] = {
         {"1\t2\t8\t35\t200", 0, 1, 7, 35, 200},
         {"2\t1\t1\t05\t1.5", 1, 0, 0, 5, 1.5},
-        {"1\t1.5\t2.5\t35.5\t0", 0, 0, 2, 35.5, 0},      // halves go to the even neighbour
-        {"1\t3.5\t1.4\t-3\tabc", 0, 2, 0, -3, 0},        // no number reads 0
-        {"1\t1\t1\t1 2\t1.5\t7", 0, 0, 0, 12, 1.57},    // blanks and TABs are passed over
+        {"1\t1.5\t2.5\t35.5\t0", 0, 0, 2, 35.5, 0},   // halves go to the even neighbour
+        {"1\t3.5\t1.4\t-3\tabc", 0, 2, 0, -3, 0},     // no number reads 0
+        {"1\t1\t1\t1 2\t1.5\t7", 0, 0, 0, 12, 1.57},  // blanks and TABs are passed over
         {" 1 \t 2\t1\t35\t1.5\t7\t8", 0, 1, 0, 35, 1.578},
-        {"1.6\t1\t1\t0\t", 1, 0, 0, 0, 0},              // 1.6 - 1 rounds to 1: surface water
+        {"1.6\t1\t1\t0\t", 1, 0, 0, 0, 0},  // 1.6 - 1 rounds to 1: surface water
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line);
@@ -64,9 +64,9 @@ TEST(BatchRequestFields, FieldsIndexesAndTheRestOfTheLine) {
         EXPECT_DOUBLE_EQ(r.R, k.R);
         EXPECT_DOUBLE_EQ(r.rate, k.rate);
     }
-    for (const char* bad : {"", "1\t2\t1\t35", "3\t1\t1\t1\t1", "0\t1\t1\t1\t1", "-1\t1\t1\t1\t1",
-                            "1\t40000\t1\t1\t1", "1\t1\t-32768\t1\t1", "1\t1\t1\t1e400\t1",
-                            "1\t1\t1\t1\t-1e400"})
+    for (const char* bad :
+         {"", "1\t2\t1\t35", "3\t1\t1\t1\t1", "0\t1\t1\t1\t1", "-1\t1\t1\t1\t1",
+          "1\t40000\t1\t1\t1", "1\t1\t-32768\t1\t1", "1\t1\t1\t1e400\t1", "1\t1\t1\t1\t-1e400"})
         EXPECT_THROW(read_batch_request(bad), Fault) << bad;
     // The extremes of the signed 16-bit range still fit.
     EXPECT_EQ(read_batch_request("1\t32768\t-32767\t0\t0").location, 32767);

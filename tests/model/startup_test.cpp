@@ -121,9 +121,8 @@ TEST(Startup, AsksForTheVersionPageOnlyWhenStartedInteractivelyAndOnline) {
         Tillora w(host);
         w.program_folder = [&] { return folder.path(); };
         w.Form_Load(c.command_line);
-        EXPECT_EQ(host.fetched_urls,
-                  c.asks ? std::vector<std::string>{version_page_address()}
-                         : std::vector<std::string>{});
+        EXPECT_EQ(host.fetched_urls, c.asks ? std::vector<std::string>{version_page_address()}
+                                            : std::vector<std::string>{});
     }
 }
 

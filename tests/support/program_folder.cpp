@@ -1,13 +1,13 @@
 #include "program_folder.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,10 @@ ProgramFolder::ProgramFolder() {
 
 ProgramFolder::Result ProgramFolder::run(const std::string& args) const {
     const std::string out = scratch_ / "stdout", err = scratch_ / "stderr";
-    const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
-                                "QT_QPA_PLATFORM=no-such-platform '" +
-                                exe() + "' " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
+    const std::string command =
+        "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
+        "QT_QPA_PLATFORM=no-such-platform '" +
+        exe() + "' " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << command;
     Result r;
@@ -77,7 +78,9 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
 }
 
 ProgramFolder::Started::Started(Started&& other) noexcept
-    : pid_(other.pid_), out_(std::move(other.out_)), err_(std::move(other.err_)),
+    : pid_(other.pid_),
+      out_(std::move(other.out_)),
+      err_(std::move(other.err_)),
       timeout_(other.timeout_) {
     other.pid_ = -1;
 }

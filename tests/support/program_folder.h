@@ -1,9 +1,9 @@
 #pragma once
 // A program folder for the end-to-end tests: the built executable with the small run tables of
 // tests/fixtures/runs_tables and 180 climate files of a heading line beside it.
-#include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 #include "test_support.h"
@@ -12,10 +12,10 @@ namespace tillora::test {
 
 // How the program is started.
 struct RunOptions {
-    std::string directory = "/";  // the current directory it starts in
-    int timeout_seconds = 60;     // a run still going then is killed and counts as hung
+    std::string directory = "/";             // the current directory it starts in
+    int timeout_seconds = 60;                // a run still going then is killed and counts as hung
     rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored: a write past it fails
-    bool as_nobody = false;       // started as the user nobody when the tests run as root
+    bool as_nobody = false;  // started as the user nobody when the tests run as root
 };
 
 class ProgramFolder {
@@ -26,10 +26,10 @@ public:
     const std::string& path() const { return folder_.path(); }
 
     struct Result {
-        int status = -1;            // the exit status; -1 when it did not exit
-        std::string out, err;       // standard output and standard error
-        bool hung = false;          // killed at the time-out
-        long peak_kib = 0;          // peak resident memory
+        int status = -1;       // the exit status; -1 when it did not exit
+        std::string out, err;  // standard output and standard error
+        bool hung = false;     // killed at the time-out
+        long peak_kib = 0;     // peak resident memory
     };
     // A started program, waited for with wait() (or when the object goes).
     class Started {

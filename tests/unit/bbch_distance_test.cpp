@@ -80,7 +80,7 @@ TEST(Makrostadium_existiert_2, BlocksAndWidths) {
         int width;
     };
     const Row rows[] = {
-        {0, {7}, true, 8},   {0, {8}, false, 8},  {9, {9}, true, 1},   {9, {10}, false, 1},
+        {0, {7}, true, 8},    {0, {8}, false, 8},    {9, {9}, true, 1},    {9, {10}, false, 1},
         {10, {19}, true, 10}, {10, {20}, false, 10}, {19, {28}, true, 10}, {19, {29}, false, 10},
     };
     for (const Row& r : rows) {

@@ -29,8 +29,8 @@ TEST(CodeAllocation, FirstListedCodeAtOrAboveTheRequestElseTheLast) {
         const char* selected;
     };
     const Case cases[] = {
-        {0, "09"},  {9, "09"},  {11, "12"}, {12, "12"}, {31, "30"},
-        {11.5, "12"}, {-3, "09"}, {10, "10"}, {30, "30"}, {9.5, "10"}, {1e9, "30"},
+        {0, "09"},  {9, "09"},  {11, "12"}, {12, "12"},  {31, "30"},  {11.5, "12"},
+        {-3, "09"}, {10, "10"}, {30, "30"}, {9.5, "10"}, {1e9, "30"},
     };
     for (int c = 0; c < 2; ++c)
         for (const Case& k : cases) {

@@ -7,8 +7,8 @@
 
 #include "platform/controls.h"
 #include "platform/drawing_surface.h"
-#include "support/test_support.h"
 #include "platform/fault.h"
+#include "support/test_support.h"
 
 namespace tillora {
 namespace {

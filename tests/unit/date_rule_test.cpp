@@ -45,7 +45,8 @@ DateRuleInput input_for(const Crop& crop, int code) {
         in.Stadium_Kode[col] = opening[col];
         in.stage_dates[col] = crop.dates.at(static_cast<std::size_t>(col));
         if (principal_stage(crop, col) && !trim_blanks(in.stage_dates[col]).empty())
-            in.dated_columns[static_cast<std::size_t>(in.dated_count++)] = static_cast<std::int16_t>(col);
+            in.dated_columns[static_cast<std::size_t>(in.dated_count++)] =
+                static_cast<std::int16_t>(col);
     }
     in.Kultur_Merker = crop.flag;
     for (int k = 0; k < kCodesInTable; ++k)
@@ -77,7 +78,8 @@ void expect_rows(const Crop& crop, const std::vector<Row>& rows) {
         std::optional<DateRuleResult> out = estimate_date(input_for(crop, r.code));
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(out->T, r.T);
-        EXPECT_EQ(out->table_date, r.colour) << (r.colour == kBlue ? "expected blue" : "expected magenta");
+        EXPECT_EQ(out->table_date, r.colour)
+            << (r.colour == kBlue ? "expected blue" : "expected magenta");
         EXPECT_EQ(out->L_abs_Datum, r.date);
         EXPECT_EQ(out->L_Julian, r.julian);
         EXPECT_EQ(out->L_rel_Datum_emergence, r.emergence);
@@ -101,20 +103,22 @@ Crop crop_a() {
 
 TEST(DateRule, CropAEveryCodePossible) {
     EXPECT_EQ(dated(input_for(crop_a(), 0)), (std::vector<int>{0, 1, 2, 3, 4, 6, 10}));
-    expect_rows(crop_a(), {
-        {0, 74, kBlue, "15.03.2001", "74", "-17", "-148"},
-        {5, 83, kMagenta, "24.03.2001", "83", "-8", "-139"},
-        {9, 91, kBlue, "01.04.2001", "91", "0", "-131"},
-        {15, 111, kMagenta, "21.04.2001", "111", "20", "-111"},  // 110.5 rounds up
-        {30, 141, kBlue, "21.05.2001", "141", "50", "-81"},
-        {35, 149, kMagenta, "29.05.2001", "149", "58", "-73"},   // 148.5 rounds up
-        {45, 164, kMagenta, "13.06.2001", "164", "73", "-58"},   // an undated stage's code
-        {70, 197, kMagenta, "16.07.2001", "197", "106", "-25"},
-        {89, 221, kMagenta, "09.08.2001", "221", "130", "-1"},
-        {90, 222, kBlue, "10.08.2001", "222", "131", "0"},       // blue by its text
-        {91, 223, kMagenta, "11.08.2001", "223", "132", "-364"},
-        {95, 227, kMagenta, "15.08.2001", "227", "136", "-360"},
-    });
+    expect_rows(
+        crop_a(),
+        {
+            {0, 74, kBlue, "15.03.2001", "74", "-17", "-148"},
+            {5, 83, kMagenta, "24.03.2001", "83", "-8", "-139"},
+            {9, 91, kBlue, "01.04.2001", "91", "0", "-131"},
+            {15, 111, kMagenta, "21.04.2001", "111", "20", "-111"},  // 110.5 rounds up
+            {30, 141, kBlue, "21.05.2001", "141", "50", "-81"},
+            {35, 149, kMagenta, "29.05.2001", "149", "58", "-73"},  // 148.5 rounds up
+            {45, 164, kMagenta, "13.06.2001", "164", "73", "-58"},  // an undated stage's code
+            {70, 197, kMagenta, "16.07.2001", "197", "106", "-25"},
+            {89, 221, kMagenta, "09.08.2001", "221", "130", "-1"},
+            {90, 222, kBlue, "10.08.2001", "222", "131", "0"},  // blue by its text
+            {91, 223, kMagenta, "11.08.2001", "223", "132", "-364"},
+            {95, 227, kMagenta, "15.08.2001", "227", "136", "-360"},
+        });
 }
 
 TEST(DateRule, TheWidthOfTheLastBlockTestedIsHandedBack) {
@@ -154,12 +158,14 @@ TEST(DateRule, CropAWithoutTheFirstStageDateExtrapolatesBackwards) {
 TEST(DateRule, CropAWithoutTheHarvestDate) {
     Crop c = crop_a();
     c.dates[10] = "";
-    expect_rows(c, {
-        {35, 149, kMagenta, "29.05.2001", "149", "58", "-216"},  // 149 - 0 - 365
-        // Code 90 is interpolated like the codes below it, and blue although no stage has its day.
-        {90, 231, kBlue, "19.08.2001", "231", "140", "-134"},
-        {95, 176, kMagenta, "25.06.2001", "176", "85", "-189"},  // five days after code 50
-    });
+    expect_rows(
+        c, {
+               {35, 149, kMagenta, "29.05.2001", "149", "58", "-216"},  // 149 - 0 - 365
+               // Code 90 is interpolated like the codes below it, and blue although no stage has
+               // its day.
+               {90, 231, kBlue, "19.08.2001", "231", "140", "-134"},
+               {95, 176, kMagenta, "25.06.2001", "176", "85", "-189"},  // five days after code 50
+           });
 }
 
 TEST(DateRule, CropBHibernation) {
@@ -168,12 +174,12 @@ TEST(DateRule, CropBHibernation) {
     b.dates = {"01.10.01", "15.10.01", "25.10.01", "01.11.01", "01.04.02", "01.05.02",
                "25.05.02", "",         "",         "",         "25.07.02"};
     expect_rows(b, {
-        {20, 305, kBlue, "01.11.2001", "305", "17", "-266"},
-        {21, 320, kMagenta, "23.03.2002", "447", "159", "-124"},
-        {25, 381, kMagenta, "27.03.2002", "451", "163", "-120"},
-        {29, 441, kMagenta, "31.03.2002", "455", "167", "-116"},
-        {30, 456, kBlue, "01.04.2002", "91", "168", "-115"},
-    });
+                       {20, 305, kBlue, "01.11.2001", "305", "17", "-266"},
+                       {21, 320, kMagenta, "23.03.2002", "447", "159", "-124"},
+                       {25, 381, kMagenta, "27.03.2002", "451", "163", "-120"},
+                       {29, 441, kMagenta, "31.03.2002", "455", "167", "-116"},
+                       {30, 456, kBlue, "01.04.2002", "91", "168", "-115"},
+                   });
     b.flag = 0;
     expect_rows(b, {{25, 381, kMagenta, "16.01.2002", "16", "93", "-190"}});
 }
@@ -182,9 +188,10 @@ TEST(DateRule, YearEndsAndHarvestWraps) {
     Crop c;
     c.dates = {"31.12.01", "10.01.02", "", "", "", "", "", "", "", "", "31.12.02"};
     expect_rows(c, {
-        {0, 365, kBlue, "31.12.2001", "0", "-10", "-365"},  // day 0 of the year, harvest on 730
-        {90, 730, kBlue, "31.12.2002", "0", "355", "-365"},
-    });
+                       {0, 365, kBlue, "31.12.2001", "0", "-10",
+                        "-365"},  // day 0 of the year, harvest on 730
+                       {90, 730, kBlue, "31.12.2002", "0", "355", "-365"},
+                   });
     Crop d;
     d.dates = {"01.04.01", "10.04.01", "", "", "", "", "", "", "", "", "10.04.02"};
     // Harvest exactly one year after the date: -365 wraps to 0.
@@ -196,9 +203,9 @@ TEST(DateRule, BelowDayOneAHalfRoundsUpAndTheRestRoundsDown) {
     c.dates = {"", "01.01.01", "", "02.01.01", "", "", "", "", "", "", ""};
     // The pair 9-20 is 2 apart: code 0 gives 1 - 4.5 = -3.5 -> -3, code 5 gives 1 - 2 = -1 -> -1.
     expect_rows(c, {
-        {0, -3, kMagenta, "-03.01.2001", "-3", "-4", "-3"},
-        {5, -1, kMagenta, "-01.01.2001", "-1", "-2", "-1"},
-    });
+                       {0, -3, kMagenta, "-03.01.2001", "-3", "-4", "-3"},
+                       {5, -1, kMagenta, "-01.01.2001", "-1", "-2", "-1"},
+                   });
 }
 
 TEST(DateRule, TheProductIsFormedBeyondSixteenBits) {
@@ -239,7 +246,8 @@ TEST(DateRule, ADatedStageOutsideTheColumnsIsAFaultWhenItIsReached) {
     Crop c;
     c.dates = {"01.01.01", "", "", "", "01.05.01", "", "", "", "", "", "01.08.01"};
     DateRuleInput in = input_for(c, 35);
-    in.dated_columns[static_cast<std::size_t>(in.dated_count++)] = 11;  // after the harvest column: reached by every code
+    in.dated_columns[static_cast<std::size_t>(in.dated_count++)] =
+        11;  // after the harvest column: reached by every code
     try {
         estimate_date(in);
         FAIL() << "no fault";

@@ -3,17 +3,17 @@
 // gone left behind is cleared while a file still being written stays.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fcntl.h>
-#include <filesystem>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
+#include "platform/fault.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
-#include "platform/fault.h"
 
 namespace tillora {
 namespace {
@@ -71,12 +71,14 @@ TEST(AbandonedFiles, AreClearedWhileAFileStillBeingWrittenStays) {
     write_file(dir / "bbch.out", "the answers");
     // A writer that lives holds its file's lock.
     write_file(dir / ".BBCH_Porto (O).out.tillora-Q1w2E3", "being written");
-    const FileDescriptor writer(::open((dir / ".BBCH_Porto (O).out.tillora-Q1w2E3").c_str(), O_RDONLY));
+    const FileDescriptor writer(
+        ::open((dir / ".BBCH_Porto (O).out.tillora-Q1w2E3").c_str(), O_RDONLY));
     ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
 
     remove_abandoned_files(folder.fd());
-    EXPECT_EQ(test::names_in(dir.path()), (std::vector<std::string>{".BBCH_Porto (O).out.tillora-Q1w2E3",
-                                               ".notes.tillora-keep", "bbch.out"}));
+    EXPECT_EQ(test::names_in(dir.path()),
+              (std::vector<std::string>{".BBCH_Porto (O).out.tillora-Q1w2E3", ".notes.tillora-keep",
+                                        "bbch.out"}));
 }
 
 TEST(ReplacingFiles, ANewFileIsDroppedUnlessCommitted) {

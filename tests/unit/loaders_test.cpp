@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 
-#include "platform/controls.h"
-#include "support/test_support.h"
-#include "platform/fault.h"
 #include "mainwindow/main_window.h"
+#include "platform/controls.h"
+#include "platform/fault.h"
 #include "platform/headless_host.h"
+#include "support/test_support.h"
 #include "tables/climate_files.h"
 #include "tables/loaders.h"
 #include "tables/text_reading.h"
@@ -67,9 +67,9 @@ struct WindowFolder : Folder {
 
 // ---------------------------------------------------------------- stage-date tables
 
-const char* const kStageNames[11] = {"Sowing",    "Emergence", "Leaves",   "Tillering",
-                                     "Stem",      "Booting",   "Heading",  "Flowering",
-                                     "Fruit",     "Ripening",  "Harvest"};
+const char* const kStageNames[11] = {"Sowing", "Emergence", "Leaves",  "Tillering",
+                                     "Stem",   "Booting",   "Heading", "Flowering",
+                                     "Fruit",  "Ripening",  "Harvest"};
 
 // Line 1 with blanks around every name; `last` is what follows the TAB behind the tenth name.
 std::string names_line(const std::string& last) {
@@ -98,23 +98,22 @@ std::string stage_file(const std::string& n_line, const std::vector<std::string>
 TEST(StageDateLoader, ReadsHeaderDatesAndFlagsAtTheLastLocationEntry) {
     Folder f;
     f.write("BBCH_GW_Hamburg.tab",
-            stage_file("2\tcrops",
-                       {crop_row(" Wheat ",
-                                 {" not def. ", "5.04.01", "15.4.01", "Not def.", "", " 1.1.02 ",
-                                  "x", "30.12.02"},
-                                 ""),
-                        crop_row("Maize", {"01.05.01"}, "1\t"),
-                        "this row is past N and has no TABs"}));
+            stage_file("2\tcrops", {crop_row(" Wheat ",
+                                             {" not def. ", "5.04.01", "15.4.01", "Not def.", "",
+                                              " 1.1.02 ", "x", "30.12.02"},
+                                             ""),
+                                    crop_row("Maize", {"01.05.01"}, "1\t"),
+                                    "this row is past N and has no TABs"}));
     const StageDateTable& table = f.load("Hamburg", 1);
 
     for (int col = 0; col <= 10; ++col) EXPECT_EQ(f.t.Stadium_Name(col), kStageNames[col]) << col;
     const int codes[11] = {0, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90};
     for (int col = 0; col <= 10; ++col) EXPECT_EQ(f.t.Stadium_Kode(col), codes[col]) << col;
 
-    const std::string wheat[11] = {"",         "05.04.01", "15.4.01",  "Not def.",
-                                   "",         "01.1.02",  "x",        "30.12.02",
-                                   "01.01.01", "01.01.01", "01.01.01"};
-    for (int col = 0; col <= 10; ++col) EXPECT_EQ(f.t.Stadium_Datum(0, 1, 0, col), wheat[col]) << col;
+    const std::string wheat[11] = {"",  "05.04.01", "15.4.01",  "Not def.", "",        "01.1.02",
+                                   "x", "30.12.02", "01.01.01", "01.01.01", "01.01.01"};
+    for (int col = 0; col <= 10; ++col)
+        EXPECT_EQ(f.t.Stadium_Datum(0, 1, 0, col), wheat[col]) << col;
     EXPECT_EQ(f.t.Stadium_Datum(0, 1, 1, 0), "01.05.01");
     EXPECT_EQ(f.t.Stadium_Datum(0, 1, 2, 0), "");  // past N
     EXPECT_EQ(f.t.Stadium_Datum(0, 0, 0, 1), "");  // another location
@@ -128,13 +127,13 @@ TEST(StageDateLoader, ReadsHeaderDatesAndFlagsAtTheLastLocationEntry) {
 
 TEST(StageDateLoader, TheLastStageNameAndOpeningCodeComeFromTheRestOfTheLine) {
     struct Row {
-        std::string last;      // behind the TAB of the tenth name
+        std::string last;        // behind the TAB of the tenth name
         std::string codes_tail;  // behind the TAB of the tenth code
         std::string name;
         int code;
     };
     const Row rows[] = {
-        {" Harvest  ", "90", " Harvest  ", 90},          // line end: blanks kept
+        {" Harvest  ", "90", " Harvest  ", 90},             // line end: blanks kept
         {" Harvest \tmore text", " 90 \t", "Harvest", 90},  // a TAB: trimmed, rest ignored
         {"", "\t 9 0\t", "", 90},
         {"Harvest\t", "89.5", "Harvest", 90},
@@ -160,8 +159,8 @@ TEST(StageDateLoader, NCountsByItsWholePartAndRowsPastItAreNotRead) {
         int rows_read;
     };
     // The file holds exactly `rows_read` crop rows: reading one more would fail.
-    const Row rows[] = {{"0\t", 0},  {"-1\t", 0}, {"0.9\t", 0}, {"abc\t", 0},
-                        {"2\t", 2},  {"2.9\tx", 2}, {" 1 \tmore\t", 1}, {"1\t0\t", 1}};
+    const Row rows[] = {{"0\t", 0}, {"-1\t", 0},   {"0.9\t", 0},       {"abc\t", 0},
+                        {"2\t", 2}, {"2.9\tx", 2}, {" 1 \tmore\t", 1}, {"1\t0\t", 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n_line);
         Folder f;
@@ -215,17 +214,18 @@ TEST(StageDateLoader, OnlyAnExactD1OrChateaudunSelectedFiresTheCropListRule) {
     const Row rows[] = {
         {{"D1", "D2"}, true},
         {{"Chateaudun", "Hamburg"}, true},
-        {{"Hamburg", "Jokioinen"}, false},        // no Chateaudun
-        {{"Hamburg", "Chateaudun"}, false},       // Chateaudun is last
-        {{"chateaudun", "Hamburg"}, false},       // letter case counts
+        {{"Hamburg", "Jokioinen"}, false},   // no Chateaudun
+        {{"Hamburg", "Chateaudun"}, false},  // Chateaudun is last
+        {{"chateaudun", "Hamburg"}, false},  // letter case counts
         {{"D1 x", "D2"}, false},
-        {{"Chateaudun"}, false},                  // a single file
+        {{"Chateaudun"}, false},  // a single file
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.locations.front());
         WindowFolder f;
         for (const std::string& loc : r.locations)
-            f.write("BBCH_GW_" + loc + ".tab", stage_file("1\t", {crop_row(loc + " crop", {}, "")}));
+            f.write("BBCH_GW_" + loc + ".tab",
+                    stage_file("1\t", {crop_row(loc + " crop", {}, "")}));
         f.Kultur.add("kept");
         f.list_locations(r.locations);
         if (r.refilled)
@@ -318,8 +318,9 @@ TEST(StageDateLoader, AnEleventhFileFaultsAtItsFirstStoredCropRow) {
     EXPECT_EQ(f.w.t.Stadium_Datum(0, 0, 0, 0), "00.01.01");
     EXPECT_EQ(f.w.t.Stadium_Datum(1, 9, 0, 0), "");  // the other compartment is not touched
     f.Standort.add("L20");
-    EXPECT_EQ(fault_message([&] { f.w.lade_BBCH_txt("L20"); }),
-              "BBCH_GW_L20.tab, line 4, field 1: Stadium_Datum(0, 10, 0, 0): index 10 is outside 0..9");
+    EXPECT_EQ(
+        fault_message([&] { f.w.lade_BBCH_txt("L20"); }),
+        "BBCH_GW_L20.tab, line 4, field 1: Stadium_Datum(0, 10, 0, 0): index 10 is outside 0..9");
 }
 
 // ---------------------------------------------------------------- interception and pictures
@@ -336,7 +337,7 @@ std::string value_row(const std::string& lead, const std::string& name,
 }
 
 std::string interception_file(const std::string& line1, const std::vector<std::string>& first,
-                               const std::vector<std::string>& second) {
+                              const std::vector<std::string>& second) {
     std::vector<std::string> lines = {line1, "Crop interception", "flag\tcrop\t0\t1"};
     lines.insert(lines.end(), first.begin(), first.end());
     lines.push_back("Possible codes");
@@ -362,12 +363,13 @@ TEST(InterceptionLoader, ReadsBothHalvesOfAGroundwaterTable) {
     f.t.moegliches_Stadium(2, 5) = 7;
     f.t.GW_Auswahl(2) = 9;
     f.t.Crop_Nummer(0) = 55;  // surface-water numbers are not written by a groundwater load
-    f.write("crop_GW_Interception.Tab",
-            interception_file("  2",
-                              {value_row("1\t", "Winter wheat", {{0, "0"}, {5, "72.5"}, {99, "100"}}),
-                               value_row("\t", "Barley", {{10, "-3"}, {11, "1e1"}}, "25")},
-                              {value_row("0\t", "Winter wheat", {{0, "1"}, {5, "0.5"}, {6, "1.5"}}),
-                               value_row(" 1.5 \t", "Barley", {{99, "1"}}, "2.5")}));
+    f.write(
+        "crop_GW_Interception.Tab",
+        interception_file("  2",
+                          {value_row("1\t", "Winter wheat", {{0, "0"}, {5, "72.5"}, {99, "100"}}),
+                           value_row("\t", "Barley", {{10, "-3"}, {11, "1e1"}}, "25")},
+                          {value_row("0\t", "Winter wheat", {{0, "1"}, {5, "0.5"}, {6, "1.5"}}),
+                           value_row(" 1.5 \t", "Barley", {{99, "1"}}, "2.5")}));
     f.write("picture_GW.tab", picture_file({{3, "03\t7\t8\te"}}));
     lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
 
@@ -414,10 +416,10 @@ TEST(InterceptionLoader, AnEmptyExportFlagReadsZero) {
 TEST(InterceptionLoader, ASurfaceWaterLoadLeavesTheGroundwaterTablesAlone) {
     Folder f;
     f.write("Crop_GW_interception.tab",
-            interception_file("2",
-                              {value_row("1\t", "Wheat", {{20, "40"}}), value_row("1\t", "Maize", {})},
-                              {value_row("1\t", "Wheat", {{20, "1"}, {30, "1"}}),
-                               value_row("0\t", "Maize", {{50, "1"}})}));
+            interception_file(
+                "2", {value_row("1\t", "Wheat", {{20, "40"}}), value_row("1\t", "Maize", {})},
+                {value_row("1\t", "Wheat", {{20, "1"}, {30, "1"}}),
+                 value_row("0\t", "Maize", {{50, "1"}})}));
     f.write("Picture_GW.tab", picture_file({{20, "20\t11\t12\te"}, {30, "30\t13\te"}}));
     f.write("CROP_SW_INTERCEPTION.TAB",
             interception_file("1", {value_row("99\t1\t", "Wheat", {{20, "65"}})},
@@ -517,7 +519,9 @@ TEST(InterceptionLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         Folder f;
         f.write("crop_GW_Interception.Tab", r.file);
         f.write("picture_GW.tab", picture_file({}));
-        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
+        EXPECT_EQ(fault_message([&] {
+                      lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
+                  }),
                   "crop_GW_Interception.Tab, " + r.message);
     }
 }
@@ -532,7 +536,9 @@ TEST(InterceptionLoader, A102ndCropRowHasNoPlaceInTheExportTables) {
         const std::string tag = f.pv.Kompartiment_Kennung[c];
         f.write("crop" + tag + "Interception.Tab", interception_file("102", rows, rows));
         f.write("picture" + tag.substr(0, 3) + ".tab", picture_file({}));
-        EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, c); }),
+        EXPECT_EQ(fault_message([&] {
+                      lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, c);
+                  }),
                   "crop" + tag + "Interception.Tab, line 105, field 0: " +
                       (c == 0 ? "GW_Auswahl" : "Crop_Nummer") +
                       "(101): index 101 is outside 0..100");
@@ -543,10 +549,14 @@ TEST(InterceptionLoader, A102ndCropRowHasNoPlaceInTheExportTables) {
 
 TEST(InterceptionLoader, MissingFilesAreFaultsNamingThePath) {
     Folder f;
-    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
+    EXPECT_EQ(fault_message([&] {
+                  lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
+              }),
               f.dir / "crop_GW_Interception.Tab" + ": file not found");
     f.write("crop_GW_Interception.Tab", crlf({"0", "h", "h", "h"}));
-    EXPECT_EQ(fault_message([&] { lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0); }),
+    EXPECT_EQ(fault_message([&] {
+                  lade_moegliche_BBCH_Stadien_und_crop_interception(f.pv, f.t, f.cache, 0);
+              }),
               f.dir / "picture_GW.tab" + ": file not found");
 }
 
@@ -587,7 +597,8 @@ TEST(PictureLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         {"04\t5", "line 6, field 1: the row does not end with the field \"e\"; found \"5\""},
         {"", "line 6, field 1: the row does not end with the field \"e\"; found \"\""},
         {"04\t40000\te", "line 6, field 1: 40000 is outside the range -32768..32767"},
-        {"04\t" + std::string(102, '\t') + "e", "line 6, field 102: Bild_Nummer(101, 4): index 101 is outside 0..100"},
+        {"04\t" + std::string(102, '\t') + "e",
+         "line 6, field 102: Bild_Nummer(101, 4): index 101 is outside 0..100"},
         {"04\t1" + std::string(260, ' ') + "\te",
          "line 6, field 1: the row does not end with the field \"e\"; found \"1" +
              std::string(59, ' ') + "...\""},
@@ -596,7 +607,8 @@ TEST(PictureLoader, FaultsNameTheLineTheFieldAndWhatWasFound) {
         SCOPED_TRACE(r.message);
         Folder f;
         f.write("picture_GW.tab", picture_file({{4, r.row}}));
-        EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t, f.cache); }), "picture_GW.tab, " + r.message);
+        EXPECT_EQ(fault_message([&] { lade_Picture_tab(f.pv, f.t, f.cache); }),
+                  "picture_GW.tab, " + r.message);
     }
     Folder f;
     f.write("picture_GW.tab", crlf({"heading", "e", "e"}));
@@ -667,11 +679,11 @@ struct ClimateFolder : Folder {
 TEST(ClimateLoader, TheMeanOfTwentyYearsPerLocationAndDay) {
     ClimateFolder f;
     f.write_all([](const std::string& name, std::vector<std::string>& lines) {
-        lines[1] = day_line(1, "0.5");                      // day 1: 0.5 in every file
+        lines[1] = day_line(1, "0.5");  // day 1: 0.5 in every file
         if (name[0] == 'H' && name < "H_17") lines[3] = day_line(3, " 2.0  ");  // ten files
         if (name == "C_12.cli") lines.push_back(day_line(366, "1.2"));
-        lines[2] = "02.01.07";                              // shorter than ten characters
-        if (name[0] == 'T') lines[4] = "04.01.07 0.25";     // fewer than nine characters
+        lines[2] = "02.01.07";                           // shorter than ten characters
+        if (name[0] == 'T') lines[4] = "04.01.07 0.25";  // fewer than nine characters
         if (name[0] == 'S') lines[5] = "05.01.07 rain";
     });
     f.t.Niederschlag_Mittel(1, 100) = 99;  // reset before the location is read
@@ -728,8 +740,8 @@ TEST(ClimateLoader, ADayValueReadsAsItsFieldWithBlanksRemoved) {
     // Fields of every shape near the usual one ("    0.060"), cut or padded to nine
     // characters, in lines with and without further columns and shorter than the field.
     const char* const pads[] = {"", " ", "    ", "      "};
-    const char* const wholes[] = {"", "0", "7", "12", "123", "1234", "12345", "123456", "1 2",
-                                  "-1", "+1", "x"};
+    const char* const wholes[] = {"",      "0",      "7",   "12", "123", "1234",
+                                  "12345", "123456", "1 2", "-1", "+1",  "x"};
     const char* const points[] = {"", ".", ","};
     const char* const fractions[] = {"", "5", "25", "000", "060", "999", "1234", "0 1"};
     const char* const tails[] = {"", " ", "  9.999", "\t", "e2"};
@@ -744,17 +756,19 @@ TEST(ClimateLoader, ADayValueReadsAsItsFieldWithBlanksRemoved) {
                             field.insert(0, 9 - field.size(), ' ');
                         for (std::size_t cut = 0; cut <= field.size() + 1; cut += 4) {
                             const std::string line =
-                                "01.01.07 " + field.substr(0, field.size() - std::min(cut, field.size())) + tail;
-                            const std::string_view chars =
-                                line.size() > 9 ? std::string_view(line).substr(9, 9)
-                                                : std::string_view();
+                                "01.01.07 " +
+                                field.substr(0, field.size() - std::min(cut, field.size())) + tail;
+                            const std::string_view chars = line.size() > 9
+                                                               ? std::string_view(line).substr(9, 9)
+                                                               : std::string_view();
                             const double expected = leading_number(trim_blanks_view(chars));
                             EXPECT_EQ(climate_day_value(line), expected) << '"' << line << '"';
                             usual += chars.size() == 9 && chars[5] == '.';
                         }
                     }
     EXPECT_GT(usual, 100);  // the usual shape was among them
-    for (const char* line : {"", "01.01.07", "01.01.07 ", "01.01.07 12345.678", "01.01.07     0.060"})
+    for (const char* line :
+         {"", "01.01.07", "01.01.07 ", "01.01.07 12345.678", "01.01.07     0.060"})
         EXPECT_EQ(climate_day_value(line),
                   leading_number(trim_blanks_view(std::string_view(line).size() > 9
                                                       ? std::string_view(line).substr(9, 9)
@@ -769,18 +783,19 @@ TEST(ClimateLoader, FaultsNameTheFileAndLine) {
         std::function<void(const std::string&, std::vector<std::string>&)> edit;
         std::string message;
     };
-    const Row rows[] = {
-        {[](const std::string& name, std::vector<std::string>& lines) {
-             if (name == "K_09.cli")
-                 for (int d = 366; d <= 376; ++d) lines.push_back(day_line(d, "0.1"));
-         },
-         "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
-         "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
-        {[](const std::string& name, std::vector<std::string>& lines) {
-             if (name == "P_26.cli") lines.clear();
-         },
-         "climate files/P_26.cli, line 1: the file ends before this line"},
-    };
+    const Row rows[] =
+        {
+            {[](const std::string& name, std::vector<std::string>& lines) {
+        if (name == "K_09.cli")
+            for (int d = 366; d <= 376; ++d) lines.push_back(day_line(d, "0.1"));
+             },
+             "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
+             "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
+            {[](const std::string& name, std::vector<std::string>& lines) {
+        if (name == "P_26.cli") lines.clear();
+             },
+             "climate files/P_26.cli, line 1: the file ends before this line"},
+              };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);
         ClimateFolder f;

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
-#include "support/test_support.h"
-#include "platform/fault.h"
 #include "mainwindow/main_window.h"
+#include "platform/controls.h"
+#include "platform/fault.h"
 #include "platform/headless_host.h"
+#include "support/test_support.h"
 #include "tables/loaders.h"
 
 namespace tillora {

@@ -2,13 +2,13 @@
 // readings, file names matched without regard to letter case, and index-checked tables.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fcntl.h>
+#include <cmath>
 #include <limits>
 
+#include "platform/fault.h"
 #include "support/test_support.h"
 #include "tables/bounded_table.h"
-#include "platform/fault.h"
 #include "tables/file_names.h"
 #include "tables/text_reading.h"
 
@@ -26,12 +26,13 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartPassingOverBlanksTabsAndLineFeeds) {
         double value;
     };
     const Row rows[] = {
-        {"", 0},          {"abc", 0},        {"x12", 0},      {"12", 12},        {"1\t", 1},
-        {"1 2", 12},      {" \t\n7", 7},     {"3\t4\t", 34},  {"-3.5x", -3.5},   {"- 2", -2},
-        {"+4", 4},        {".5", 0.5},       {"5.", 5},       {"1 . 5", 1.5},    {"1,5", 1},
-        {"7,5", 7},       {"12abc", 12},     {"09", 9},       {"2.5.3", 2.5},    {"-", 0},
-        {".", 0},         {"1e2", 100},      {"1E-1", 0.1},   {"1e", 1},         {"e5", 0},
-        {"05.04.01", 5.04},
+        {"", 0},         {"abc", 0},         {"x12", 0},     {"12", 12},
+        {"1\t", 1},      {"1 2", 12},        {" \t\n7", 7},  {"3\t4\t", 34},
+        {"-3.5x", -3.5}, {"- 2", -2},        {"+4", 4},      {".5", 0.5},
+        {"5.", 5},       {"1 . 5", 1.5},     {"1,5", 1},     {"7,5", 7},
+        {"12abc", 12},   {"09", 9},          {"2.5.3", 2.5}, {"-", 0},
+        {".", 0},        {"1e2", 100},       {"1E-1", 0.1},  {"1e", 1},
+        {"e5", 0},       {"05.04.01", 5.04},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("text: [") + r.text + "]");
@@ -44,9 +45,9 @@ TEST(WholeNumbers, RoundAHalfToTheEvenNeighbour) {
         double in;
         int out;
     };
-    const Row int16_rows[] = {{2.5, 2},    {3.5, 4},         {-2.5, -2},       {-3.5, -4},
-                              {0.5, 0},    {1.5, 2},         {2.4999, 2},      {2.5001, 3},
-                              {-0.4, 0},   {32767.4, 32767}, {-32768.5, -32768}};
+    const Row int16_rows[] = {{2.5, 2},  {3.5, 4},         {-2.5, -2},        {-3.5, -4},
+                              {0.5, 0},  {1.5, 2},         {2.4999, 2},       {2.5001, 3},
+                              {-0.4, 0}, {32767.4, 32767}, {-32768.5, -32768}};
     for (const Row& r : int16_rows) {
         SCOPED_TRACE(r.in);
         EXPECT_EQ(to_int16(r.in), r.out);
@@ -75,10 +76,10 @@ TEST(WholeNumberText, TheWholeTextMustBeANumber) {
         double value;
     };
     const Row rows[] = {
-        {"72.5", true, 72.5}, {"1", true, 1},     {"-3", true, -3},   {"+0.25", true, 0.25},
-        {".5", true, 0.5},    {"5.", true, 5},    {"1e2", true, 100}, {"2E-1", true, 0.2},
-        {"", false, 0},       {"7,5", false, 0},  {"abc", false, 0},  {".", false, 0},
-        {"1.2.3", false, 0},  {"1 ", false, 0},   {" 1", false, 0},   {"1e", false, 0},
+        {"72.5", true, 72.5}, {"1", true, 1},      {"-3", true, -3},   {"+0.25", true, 0.25},
+        {".5", true, 0.5},    {"5.", true, 5},     {"1e2", true, 100}, {"2E-1", true, 0.2},
+        {"", false, 0},       {"7,5", false, 0},   {"abc", false, 0},  {".", false, 0},
+        {"1.2.3", false, 0},  {"1 ", false, 0},    {" 1", false, 0},   {"1e", false, 0},
         {"12x", false, 0},    {"1e999", false, 0}, {"-", false, 0},
     };
     for (const Row& r : rows) {
@@ -138,9 +139,11 @@ TEST(LineReader, CrLfOrALoneLfEndsALineAndALoneCrStaysInIt) {
         {"a CR before CR LF stays", "a\r\r\nb\r", {"a\r", "b\r"}},
         {"a line end at the very end opens no line", "head\r\n", {"head"}},
         {"nothing", "", {}},
-        {"a CR LF split between two blocks", block.substr(1) + "\r\nnext\n",
+        {"a CR LF split between two blocks",
+         block.substr(1) + "\r\nnext\n",
          {block.substr(1), "next"}},
-        {"lines longer than a block", block + block + "\n" + block + "\r\nend",
+        {"lines longer than a block",
+         block + block + "\n" + block + "\r\nend",
          {block + block, block, "end"}},
     };
     for (const Case& c : cases) {
@@ -168,7 +171,6 @@ TEST(LineReader, WhereAskedALoneCrEndsALineToo) {
     while (!r.at_end()) got.push_back(r.read_line());
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c\nd", "", "last"}));
 }
-
 
 TEST(FieldReader, TakesTheTrimmedTextBeforeTheFirstTabAndCountsTheAdvances) {
     LineReader where("BBCH_GW_Hamburg.tab", "  Wheat \t\t x y \tlast");
@@ -212,7 +214,9 @@ TEST(FieldReader, EveryAdvanceCutsTheRestToTheCap) {
 }
 
 TEST(FieldReader, FaultMessagesShowWhatWasFound) {
-    LineReader where("t.tab", "l1\r\na\x01" "b\r\n");
+    LineReader where("t.tab",
+                     "l1\r\na\x01"
+                     "b\r\n");
     where.skip_line();
     FieldReader f(where, 255);
     EXPECT_EQ(fault_message([&] { f.fault("odd"); }), "t.tab, line 2, field 0: odd");
@@ -248,7 +252,8 @@ TEST(FileNames, AreMatchedWithoutRegardToLetterCaseComponentByComponent) {
     write_file(dir / "Climate Files/c_07.CLI", "y");
     EXPECT_EQ(find_file_nocase(dir.path(), "crop_GW_Interception.Tab"),
               dir / "Crop_GW_interception.tab");
-    EXPECT_EQ(find_file_nocase(dir.path(), "climate files/C_07.cli"), dir / "Climate Files/c_07.CLI");
+    EXPECT_EQ(find_file_nocase(dir.path(), "climate files/C_07.cli"),
+              dir / "Climate Files/c_07.CLI");
     EXPECT_FALSE(find_file_nocase(dir.path(), "climate files/C_08.cli"));
     EXPECT_FALSE(find_file_nocase(dir.path(), "weather/C_07.cli"));
     EXPECT_FALSE(find_file_nocase(dir.path() + "/absent", "crop_GW_Interception.Tab"));
@@ -284,9 +289,9 @@ TEST(FileNames, OpenLinesNamesTheFileBelowTheFolderAsFound) {
 
 TEST(FileNames, ListingTakesPlainFilesByPrefixAndSuffixInNameOrder) {
     TempFolder dir;
-    for (const char* n : {"BBCH_GW_Porto.tab", "bbch_gw_Hamburg.TAB", "BBCH_GW_chateaudun.tab",
-                          "BBCH_SW_D1.tab", "BBCH_GW_Thiva.tab.bak", "xBBCH_GW_Sevilla.tab",
-                          "BBCH_GW_.tab"})
+    for (const char* n :
+         {"BBCH_GW_Porto.tab", "bbch_gw_Hamburg.TAB", "BBCH_GW_chateaudun.tab", "BBCH_SW_D1.tab",
+          "BBCH_GW_Thiva.tab.bak", "xBBCH_GW_Sevilla.tab", "BBCH_GW_.tab"})
         write_file(dir / n, "x");
     write_file(dir / "BBCH_GW_Folder.tab/inner", "x");  // a folder is no table
     EXPECT_EQ(list_files_nocase(dir.path(), "BBCH_GW_", ".tab"),

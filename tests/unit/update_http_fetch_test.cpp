@@ -31,8 +31,10 @@ struct KeyAndCertificate {
 bool make_certificate(const KeyAndCertificate& out, const std::string& name,
                       const std::vector<std::string>& extensions,
                       const KeyAndCertificate* signer = nullptr) {
-    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
-                          " -nodes -days 1 -subj '/CN=" + name + "'";
+    std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1"
+        " -nodes -days 1 -subj '/CN=" +
+        name + "'";
     for (const std::string& e : extensions) command += " -addext '" + e + "'";
     if (signer) command += " -CA '" + signer->cert + "' -CAkey '" + signer->key + "'";
     command += " -keyout '" + out.key + "' -out '" + out.cert + "' >/dev/null 2>&1";

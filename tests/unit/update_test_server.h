@@ -24,7 +24,8 @@ public:
     // Serves `root`; with `cert` and `key` over TLS.
     explicit VersionServer(const std::string& root, const std::string& cert = {},
                            const std::string& key = {}) {
-        std::vector<std::string> args = {"python3", TILLORA_SOURCE_DIR "/tests/support/version_server.py",
+        std::vector<std::string> args = {"python3",
+                                         TILLORA_SOURCE_DIR "/tests/support/version_server.py",
                                          root, "--lifetime", "300"};
         if (!cert.empty()) {
             args.push_back("--tls");

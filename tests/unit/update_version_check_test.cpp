@@ -2,10 +2,10 @@
 // each version page opens, what stays in the program folder, and the silent failures.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,12 +71,11 @@ struct Case {
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> c = {
-        {"later", "<html>\r\n<a href=\"Tillora_3_setup_20260301.exe\">setup</a>\r\n",
-         kUpdateWindow, kUpdateWindow, "20260301"},
+        {"later", "<html>\r\n<a href=\"Tillora_3_setup_20260301.exe\">setup</a>\r\n", kUpdateWindow,
+         kUpdateWindow, "20260301"},
         {"equal", "<html>\r\nTillora_3_setup_" + std::string(kVersionsdatum) + ".exe", kNothing,
          kMostRecent, kVersionsdatum.data()},
-        {"earlier", "Tillora_3_setup_20251231.exe\r\n", kTestVersion, kTestThenUpdate,
-         "20251231"},
+        {"earlier", "Tillora_3_setup_20251231.exe\r\n", kTestVersion, kTestThenUpdate, "20251231"},
         {"installer_in_earlier_line", "Tillora_3_setup_20260301.exe\r\n</html>\r\n", kNothing,
          kNothing, "untouched"},
         {"upper_case_EXE", "Tillora_3_setup_20260301.EXE\r\n", kNothing, kNothing, "untouched"},
@@ -93,8 +92,8 @@ const std::vector<Case>& cases() {
          kUpdateWindow, "20260301"},
         {"lone_cr_ends_a_line", "Tillora_3_setup_20250101.exe\rTillora_3_setup_20260301.exe",
          kUpdateWindow, kUpdateWindow, "20260301"},
-        {"lone_cr_before_closing_line", "Tillora_3_setup_20260301.exe\r</html>", kNothing,
-         kNothing, "untouched"},
+        {"lone_cr_before_closing_line", "Tillora_3_setup_20260301.exe\r</html>", kNothing, kNothing,
+         "untouched"},
         {"empty_last_line", "Tillora_3_setup_20260301.exe\r\n\r\n", kNothing, kNothing,
          "untouched"},
         {"empty_page", "", kNothing, kNothing, "untouched"},
@@ -182,7 +181,8 @@ TEST_F(UpdateVersionCheck, OnRequestCheckOpensWhatThePageNamesAndDeletesTheCopy)
 TEST_F(UpdateVersionCheck, OlderLongerCopyLeavesNothingBehind) {
     TempFolder folder;
     const std::string page = "<html>\r\nTillora_3_setup_20260217.exe";
-    write_file(folder / "Version.htm", page + "_old\r\nTillora_3_setup_20990101.exe\r\n</html>\r\n");
+    write_file(folder / "Version.htm",
+               page + "_old\r\nTillora_3_setup_20990101.exe\r\n</html>\r\n");
     write_file(*root_ / "short/Tillora_3/index", page);
     ProcessValues pv = values_for(folder.path());
     RecordingHost host;
@@ -308,7 +308,8 @@ TEST(UpdateVersionCheckAddresses, BuiltInAddressesEndInTheFixedFolders) {
     HeadlessHost host;
     host.fetcher = [](const std::string&) {
         std::string page = "Tillora_3_setup_20260301.exe";
-        return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(page.begin(), page.end()));
+        return std::optional<std::vector<std::uint8_t>>(
+            std::vector<std::uint8_t>(page.begin(), page.end()));
     };
     suche_nach_update(pv, host);
     EXPECT_EQ(host.fetched_urls, std::vector<std::string>{version_page_address()});
@@ -320,7 +321,7 @@ TEST(UpdateVersionCheckNumbers, BestimmeZahlenwert) {
         const char* text;
         double value;
     } cases[] = {
-        {"20260217", 20260217}, {"12,5", 12.5}, {"_2026021", 0},  {"", 0},
+        {"20260217", 20260217}, {"12,5", 12.5}, {"_2026021", 0},          {"", 0},
         {"2026021x", 2026021},  {"1,2,3", 1.2}, {" 2026 0217", 20260217},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(bestimme_Zahlenwert(c.text), c.value) << c.text;

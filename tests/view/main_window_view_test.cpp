@@ -26,10 +26,10 @@
 #include <string>
 
 #include "mainwindow/main_window.h"
+#include "platform/fault.h"
 #include "qt/chart_painter.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_host.h"
-#include "platform/fault.h"
 #include "qt/text.h"
 #include "tables/text_reading.h"
 #include "test_support.h"
@@ -170,8 +170,8 @@ TEST(MainWindowView, StartLookIsTheStartScreenOverTheWholeClientArea) {
     // A click on the notice hides the notice alone; the window keeps its start size.
     QWidget* notice = w.view->control("Hinweis2");
     const QPoint inside(10, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, notice->mapToGlobal(inside),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, notice->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, inside, notice->mapToGlobal(inside),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(notice, &press);
@@ -190,11 +190,13 @@ TEST(MainWindowView, ResultFieldsLieOnTheLinesOfTheirCaptions) {
     for (int c = 0; c < 2; ++c) {
         const std::string n = std::to_string(c);
         const auto label2 = [&](int k) { return "Label2(" + std::to_string(4 * c + k) + ")"; };
-        const std::pair<std::string, std::string> rows[] = {
-            {label2(0), "L_abs_Datum"},       {label2(1), "L_rel_Datum_emergence"},
-            {label2(3), "L_rel_Datum_harvest"}, {label2(2), "L_Julian"},
-            {"Label3(" + n + ")", "Interception"}, {"Label4(" + n + ")", "Nom_Rate"},
-            {"Label5(" + n + ")", "Rate"}};
+        const std::pair<std::string, std::string> rows[] = {{label2(0), "L_abs_Datum"},
+                                                            {label2(1), "L_rel_Datum_emergence"},
+                                                            {label2(3), "L_rel_Datum_harvest"},
+                                                            {label2(2), "L_Julian"},
+                                                            {"Label3(" + n + ")", "Interception"},
+                                                            {"Label4(" + n + ")", "Nom_Rate"},
+                                                            {"Label5(" + n + ")", "Rate"}};
         for (const auto& [caption, field] : rows) {
             SCOPED_TRACE(caption + " / " + field);
             EXPECT_EQ(w.in_client(caption).top(), w.in_client(field).top());
@@ -202,15 +204,15 @@ TEST(MainWindowView, ResultFieldsLieOnTheLinesOfTheirCaptions) {
             EXPECT_EQ(w.in_client(caption).width(), w.view->px(4215));
             EXPECT_EQ(w.in_client(field).left(), w.view->px(4560));
         }
-        EXPECT_EQ(w.in_client("Standort(" + n + ")"), QRect(w.view->px(120), w.view->px(5040),
-                                                           w.view->px(4215), w.view->px(360)));
+        EXPECT_EQ(w.in_client("Standort(" + n + ")"),
+                  QRect(w.view->px(120), w.view->px(5040), w.view->px(4215), w.view->px(360)));
     }
-    EXPECT_EQ(w.in_client("Diagramm"), QRect(w.view->px(120), w.view->px(720), w.view->px(4335),
-                                             w.view->px(3735)));
-    EXPECT_EQ(w.in_client("Pflanze"), QRect(w.view->px(4440), w.view->px(720), w.view->px(2955),
-                                            w.view->px(6015)));
-    EXPECT_EQ(w.in_client("Ende"), QRect(w.view->px(5640), w.view->px(8040), w.view->px(1935),
-                                         w.view->px(2415)));
+    EXPECT_EQ(w.in_client("Diagramm"),
+              QRect(w.view->px(120), w.view->px(720), w.view->px(4335), w.view->px(3735)));
+    EXPECT_EQ(w.in_client("Pflanze"),
+              QRect(w.view->px(4440), w.view->px(720), w.view->px(2955), w.view->px(6015)));
+    EXPECT_EQ(w.in_client("Ende"),
+              QRect(w.view->px(5640), w.view->px(8040), w.view->px(1935), w.view->px(2415)));
     // The surface-water date caption has a pointer of its own, the groundwater one has not.
     EXPECT_TRUE(w.view->control("Label2(4)")->testAttribute(Qt::WA_SetCursor));
     EXPECT_FALSE(w.view->control("Label2(0)")->testAttribute(Qt::WA_SetCursor));
@@ -348,9 +350,9 @@ TEST(MainWindowView, TabVisitsTheControlsInTheWindowsOrder) {
         QApplication::sendEvent(QApplication::focusWidget(), &tab);
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
     }
-    const std::vector<std::string> expected = {"Compartment(0)", "Standort(0)", "Kultur(0)",
-                                               "BBCH_Stadium(0)", "L_BBCH_Kode(0)", "Nom_Rate",
-                                               "Ende"};
+    const std::vector<std::string> expected = {
+        "Compartment(0)", "Standort(0)", "Kultur(0)", "BBCH_Stadium(0)",
+        "L_BBCH_Kode(0)", "Nom_Rate",    "Ende"};
     EXPECT_EQ(visited, expected);
 }
 
@@ -360,7 +362,8 @@ TEST(MainWindowView, AFaultIsShownOnceAndStopsTheHandlersAboveIt) {
     w.view->guard([&] {
         // A handler whose nested user action faults: the outer one unwinds at its next
         // processing of events.
-        w.view->guard([] { throw Fault("picture_GW.tab, line 3, field 2: \"208\" names no picture"); });
+        w.view->guard(
+            [] { throw Fault("picture_GW.tab, line 3, field 2: \"208\" names no picture"); });
         w.host.process_events();
         outer_went_on = true;
     });

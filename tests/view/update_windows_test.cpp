@@ -22,10 +22,10 @@
 
 #include "platform/headless_host.h"
 #include "qt/modal_views.h"
+#include "test_support.h"
 #include "update/release_info.h"
 #include "update/update_info.h"
 #include "update/versionsinfo.h"
-#include "test_support.h"
 #include "view_application.h"
 
 namespace tillora {
@@ -42,7 +42,8 @@ QRect twips(int left, int top, int width, int height) {
 
 void save_screenshot(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(TILLORA_SCREENSHOTS));
-    EXPECT_TRUE(w->grab().save(QStringLiteral(TILLORA_SCREENSHOTS "/") + name)) << name.toStdString();
+    EXPECT_TRUE(w->grab().save(QStringLiteral(TILLORA_SCREENSHOTS "/") + name))
+        << name.toStdString();
 }
 
 void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier,
@@ -89,7 +90,8 @@ W* child(QWidget& parent, const char* name) {
 }
 
 QString shown(const std::string& model_text) {
-    return QString::fromLatin1(model_text.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromLatin1(model_text.c_str())
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 class UpdateWindows : public ::testing::Test {
@@ -102,7 +104,8 @@ TEST_F(UpdateWindows, UpdateInformationWindow) {
         SCOPED_TRACE(opening);
         Info_update model;
         model.Form_Load();
-        while_open([&] { EXPECT_TRUE(show_modal_view(model, nullptr)); }, [&](QDialog& d) {
+        while_open([&] { EXPECT_TRUE(show_modal_view(model, nullptr)); },
+                   [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Update information!"));
             EXPECT_EQ(d.size(), QSize(px(5805), px(2100)));
             auto* label = child<QLabel>(d, "Info_update.Hinweis");
@@ -160,7 +163,8 @@ TEST_F(UpdateWindows, ReleaseInformationWindow) {
         const std::string page = "<html>\r\nTillora_3_setup_20260301.exe";
         return std::optional<std::vector<std::uint8_t>>(std::in_place, page.begin(), page.end());
     };
-    while_open([&] { open_release_info(pv, host); }, [&](QDialog& d) {
+    while_open([&] { open_release_info(pv, host); },
+               [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Release Info"));
         EXPECT_EQ(d.size(), QSize(px(8850), px(12120)));
         const Expected places[] = {
@@ -206,9 +210,9 @@ TEST_F(UpdateWindows, ReleaseInformationWindow) {
         EXPECT_EQ(label2->text(),
                   QStringLiteral("Estimation of application dates based on crop development"));
         EXPECT_EQ(versions->toPlainText(),
-                  QString::fromStdString("Model Version:                " +
-                                        std::string(kModellversion) + "\nRelated documentation: " +
-                                        std::string(kDokumentationsversion) + "\n"));
+                  QString::fromStdString(
+                      "Model Version:                " + std::string(kModellversion) +
+                      "\nRelated documentation: " + std::string(kDokumentationsversion) + "\n"));
         EXPECT_EQ(text1->toPlainText(), shown(release_history_text()));
         EXPECT_EQ(text2->toPlainText(), shown(contact_text()));
         EXPECT_EQ(ok->text(), QStringLiteral("OK"));
@@ -217,16 +221,17 @@ TEST_F(UpdateWindows, ReleaseInformationWindow) {
         EXPECT_LE(check->fontMetrics().boundingRect(QRect(), 0, check->text()).width(),
                   check->width());
         EXPECT_FALSE(hinweis->isVisible());
-        EXPECT_EQ(hinweis->text(), QStringLiteral(" Update in Progress   Please be patient       "));
+        EXPECT_EQ(hinweis->text(),
+                  QStringLiteral(" Update in Progress   Please be patient       "));
 
         struct Font {
             QWidget* w;
             double points;
             bool bold, italic;
-        } fonts[] = {{label1, 24, true, true},   {label2, 13.5, true, true},
+        } fonts[] = {{label1, 24, true, true},      {label2, 13.5, true, true},
                      {versions, 9.75, true, false}, {text1, 9.75, false, false},
-                     {text2, 12, false, false},  {hinweis, 24, false, false},
-                     {check, 12, true, false},   {ok, 12, true, false}};
+                     {text2, 12, false, false},     {hinweis, 24, false, false},
+                     {check, 12, true, false},      {ok, 12, true, false}};
         for (const Font& f : fonts) {
             SCOPED_TRACE(f.w->objectName().toStdString());
             EXPECT_DOUBLE_EQ(f.w->font().pointSizeF(), f.points);
@@ -320,7 +325,8 @@ TEST_F(UpdateWindows, ReleaseInformationWindow) {
     });
 
     // Opened again and closed by the close box: the texts are there once, not twice.
-    while_open([&] { open_release_info(pv, host); }, [&](QDialog& d) {
+    while_open([&] { open_release_info(pv, host); },
+               [&](QDialog& d) {
         if (auto* text1 = child<QPlainTextEdit>(d, "Versionsinfo.Text1")) {
             EXPECT_EQ(text1->toPlainText(), shown(release_history_text()));
         }

@@ -29,7 +29,8 @@ void soilBody(QPainter& p, Rng& rng, double depth) {
         p.drawLine(c, c + P(rng.range(2, 5), rng.range(-1, 1)));
     }
     p.setBrush(QColor(215, 200, 180));
-    for (int i = 0; i < 6; ++i) p.drawEllipse(P(rng.range(15, kWidth - 15), kGround + rng.range(15, depth)), 2.5, 1.8);
+    for (int i = 0; i < 6; ++i)
+        p.drawEllipse(P(rng.range(15, kWidth - 15), kGround + rng.range(15, depth)), 2.5, 1.8);
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ void stubble(QPainter& p, Rng& rng) {
         p.setPen(pen(col::strawLine, 2.6));
         p.drawLine(P(x, kGround), P(x + lean, kGround - h));
         p.setPen(pen(col::strawLine.darker(115), 0.8));
-        p.drawLine(P(x + lean * 0.45 - 1.4, kGround - h * 0.45), P(x + lean * 0.45 + 1.4, kGround - h * 0.45));
+        p.drawLine(P(x + lean * 0.45 - 1.4, kGround - h * 0.45),
+                   P(x + lean * 0.45 + 1.4, kGround - h * 0.45));
         // the hollow cut end
         p.setPen(pen(QColor(150, 115, 40), 0.7));
         p.setBrush(QColor(245, 230, 180));
@@ -157,9 +159,9 @@ void mownGrass(QPainter& p, Rng& rng) {
 
 QImage plantPicture(int n) {
     static const FamilyFn families[20] = {
-        cereals,  maize,    oilseedRape, sugarBeet,    potato,        beansPeas,    cabbage,
-        carrots,  onions,   tomatoes,    sunflower,    grassAlfalfa,  vines,        pomeStoneFruit,
-        citrusOlives, strawberries, tobacco, cotton,   hops,          soybeans};
+        cereals,      maize,        oilseedRape, sugarBeet, potato,       beansPeas, cabbage,
+        carrots,      onions,       tomatoes,    sunflower, grassAlfalfa, vines,     pomeStoneFruit,
+        citrusOlives, strawberries, tobacco,     cotton,    hops,         soybeans};
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -169,8 +171,9 @@ QImage plantPicture(int n) {
     ground(p, groundRng, true);
     if (n < 200) {
         // young annual plants are drawn magnified about the foot of the stem
-        static const bool magnifyYoung[20] = {true,  true, true, true, false, true,  true,  true,  true,  true,
-                                              true,  false, false, false, false, true, true, true, false, true};
+        static const bool magnifyYoung[20] = {true,  true, true, true, false, true,  true,
+                                              true,  true, true, true, false, false, false,
+                                              false, true, true, true, false, true};
         const int f = n / 10, s = n % 10;
         if (magnifyYoung[f] && (s == 1 || s == 2)) {
             const double k = s == 1 ? 1.4 : 1.2;

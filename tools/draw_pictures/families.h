@@ -6,7 +6,6 @@
 
 #include <QImage>
 
-
 namespace pics {
 
 using FamilyFn = void (*)(QPainter&, Rng&, int stage);

@@ -51,8 +51,10 @@ QString edgesTouched(const QImage& img) {
 QString plantName(int n) { return QStringLiteral("plant_%1.png").arg(n, 3, 10, QLatin1Char('0')); }
 
 // Thumbnails with their numbers, `perRow` across, numbers first..last.
-QImage contactSheet(const std::vector<QImage>& plants, int first, int last, int perRow, double scale) {
-    const int tw = static_cast<int>(pics::kWidth * scale), th = static_cast<int>(pics::kHeight * scale);
+QImage contactSheet(const std::vector<QImage>& plants, int first, int last, int perRow,
+                    double scale) {
+    const int tw = static_cast<int>(pics::kWidth * scale),
+              th = static_cast<int>(pics::kHeight * scale);
     const int cellW = tw + 8, cellH = th + 22;
     const int count = last - first + 1;
     const int rows = (count + perRow - 1) / perRow;
@@ -81,13 +83,15 @@ bool writeQrc(const QString& path, int plantCount) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
     QTextStream out(&f);
     out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
-    out << "<!-- Drawn by tools/draw_pictures (draw.sh). cursor_sw_date.png: hotspot at (0, 0). -->\n";
+    out << "<!-- Drawn by tools/draw_pictures (draw.sh). cursor_sw_date.png: hotspot at (0, 0). "
+           "-->\n";
     out << "<qresource prefix=\"/\">\n";
     for (int n = 0; n < plantCount; ++n) {
         const QString name = plantName(n);
         out << "    <file alias=\"plants/" << name << "\">plants/" << name << "</file>\n";
     }
-    for (const char* name : {"start_screen.png", "icon.png", "logo.png", "banner.png", "cursor_sw_date.png"})
+    for (const char* name :
+         {"start_screen.png", "icon.png", "logo.png", "banner.png", "cursor_sw_date.png"})
         out << "    <file alias=\"" << name << "\">" << name << "</file>\n";
     out << "</qresource>\n</RCC>\n";
     return true;
@@ -112,7 +116,9 @@ int main(int argc, char** argv) {
     for (int n = 0; n < kPlants; ++n) {
         plants.push_back(pics::plantPicture(n));
         const QString edges = edgesTouched(plants.back());
-        if (!edges.isEmpty()) std::fprintf(stderr, "note: picture %d reaches the border (%s)\n", n, qPrintable(edges));
+        if (!edges.isEmpty())
+            std::fprintf(stderr, "note: picture %d reaches the border (%s)\n", n,
+                         qPrintable(edges));
         ok = save(plants.back(), out.filePath(QStringLiteral("plants/") + plantName(n))) && ok;
     }
     ok = save(pics::startScreen(), out.filePath(QStringLiteral("start_screen.png"))) && ok;
@@ -124,7 +130,9 @@ int main(int argc, char** argv) {
     if (argc >= 3) {
         const QDir sheets(QString::fromLocal8Bit(argv[2]));
         sheets.mkpath(QStringLiteral("."));
-        ok = save(contactSheet(plants, 0, kPlants - 1, 16, 0.5), sheets.filePath(QStringLiteral("contact_sheet.png"))) && ok;
+        ok = save(contactSheet(plants, 0, kPlants - 1, 16, 0.5),
+                  sheets.filePath(QStringLiteral("contact_sheet.png"))) &&
+             ok;
         // the small images enlarged, pixel for pixel
         QImage zoom(64 * 4 + 32 * 8 + 24, 32 * 8 + 16, QImage::Format_RGB32);
         zoom.fill(QColor(200, 200, 200));
@@ -138,7 +146,8 @@ int main(int argc, char** argv) {
         for (int first = 0, k = 1; first < kPlants; first += 30, ++k) {
             const int last = std::min(kPlants - 1, first + 29);
             ok = save(contactSheet(plants, first, last, 10, 0.75),
-                      sheets.filePath(QStringLiteral("contact_sheet_%1.png").arg(k))) && ok;
+                      sheets.filePath(QStringLiteral("contact_sheet_%1.png").arg(k))) &&
+                 ok;
         }
     }
     return ok ? 0 : 1;

@@ -38,7 +38,8 @@ QPainterPath smoothPath(const std::vector<P>& pts, bool closed) {
         path.closeSubpath();
     } else {
         path.moveTo(pts[0]);
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i) path.quadTo(pts[i], (pts[i] + pts[i + 1]) / 2);
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+            path.quadTo(pts[i], (pts[i] + pts[i + 1]) / 2);
         path.lineTo(pts.back());
     }
     return path;
@@ -78,8 +79,10 @@ QPen pen(const QColor& c, double w) {
 
 Tint tintAt(double age) {
     if (age <= 1.0)
-        return Tint{mix(col::leafLine, col::yellowLine, age), mix(col::leafFill, col::yellowFill, age)};
-    return Tint{mix(col::yellowLine, col::brownLine, age - 1.0), mix(col::yellowFill, col::brownFill, age - 1.0)};
+        return Tint{mix(col::leafLine, col::yellowLine, age),
+                    mix(col::leafFill, col::yellowFill, age)};
+    return Tint{mix(col::yellowLine, col::brownLine, age - 1.0),
+                mix(col::yellowFill, col::brownFill, age - 1.0)};
 }
 
 double foliageAge(int stage) {
@@ -452,7 +455,8 @@ P germination(QPainter& p, Rng& rng, const Germ& g, double x, double scale) {
     P tip;
     if (g.hook) {
         const P top(x + 4, kGround - g.shoot);
-        std::vector<P> sh{seed - P(0, g.ry * 0.5), P(x - 1, kGround + g.depth * 0.5), P(x, kGround), top};
+        std::vector<P> sh{seed - P(0, g.ry * 0.5), P(x - 1, kGround + g.depth * 0.5), P(x, kGround),
+                          top};
         stalk(p, sh, 2.0, col::stem);
         // the crook bending back down
         QPainterPath hook;
@@ -471,7 +475,8 @@ P germination(QPainter& p, Rng& rng, const Germ& g, double x, double scale) {
         tip = top;
     } else {
         const P top(x + 1, kGround - g.shoot);
-        std::vector<P> sh{seed - P(0, g.ry * 0.5), P(x - 1, kGround + g.depth * 0.45), P(x, kGround), top};
+        std::vector<P> sh{seed - P(0, g.ry * 0.5), P(x - 1, kGround + g.depth * 0.45),
+                          P(x, kGround), top};
         stalk(p, sh, 2.2, col::stem);
         LeafSpec tipLeaf;
         tipLeaf.len = 6;

@@ -27,8 +27,8 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next();
-    double uni();                           // [0, 1)
-    double range(double lo, double hi);     // [lo, hi)
+    double uni();                        // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
 private:
     std::uint64_t state_;
 };
@@ -92,14 +92,14 @@ enum class Shape { Lance, Oval, Grass, Heart, Round, Needle };
 
 struct LeafSpec {
     double len = 30;
-    double width = 8;          // half width at the widest point
-    double bend = 0.0;         // downward droop as a fraction of the length
+    double width = 8;   // half width at the widest point
+    double bend = 0.0;  // downward droop as a fraction of the length
     Shape shape = Shape::Lance;
     Tint tint = greenTint();
     bool midrib = true;
-    int veins = 0;             // side vein pairs
-    bool serrate = false;      // toothed margin
-    bool wavy = false;         // wavy margin (beet, tobacco)
+    int veins = 0;         // side vein pairs
+    bool serrate = false;  // toothed margin
+    bool wavy = false;     // wavy margin (beet, tobacco)
 };
 
 // Draws a leaf from base in direction angle; returns its tip.
@@ -121,8 +121,8 @@ void palmateLeaf(QPainter& p, P base, double angleDeg, double radius, int lobes,
 void featheryLeaf(QPainter& p, P base, double angleDeg, double len, const QColor& c, int depth);
 
 // Cereal ear from its base along angle.
-void ear(QPainter& p, P base, double angleDeg, double len, double width, const Tint& t,
-         bool awns, bool anthers);
+void ear(QPainter& p, P base, double angleDeg, double len, double width, const Tint& t, bool awns,
+         bool anthers);
 
 // Flower seen from the front.
 void flower(QPainter& p, P c, double r, int petals, const QColor& petal, const QColor& centre,
@@ -153,8 +153,8 @@ struct Germ {
     QColor fill{200, 170, 110};
     QColor line{120, 90, 50};
     bool hook = false;
-    double shoot = 14;       // how far the shoot reaches above the ground
-    double depth = 28;       // depth of the seed below the ground line
+    double shoot = 14;  // how far the shoot reaches above the ground
+    double depth = 28;  // depth of the seed below the ground line
 };
 P germination(QPainter& p, Rng& rng, const Germ& g, double x = kMidX, double scale = 1.6);
 

@@ -17,7 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 // `from` to `to` of its length.
 std::vector<P> nodesOf(const std::vector<P>& st, int n, double from, double to) {
     std::vector<P> v;
-    for (int i = 0; i < n; ++i) v.push_back(along(st, from + (to - from) * (n == 1 ? 0.5 : double(i) / (n - 1))));
+    for (int i = 0; i < n; ++i)
+        v.push_back(along(st, from + (to - from) * (n == 1 ? 0.5 : double(i) / (n - 1))));
     return v;
 }
 
@@ -35,7 +36,9 @@ std::vector<P> leanStalk(P base, double h, double leanDeg, double droop = 0.0, i
     return v;
 }
 
-Tint mixTint(const Tint& a, const Tint& b, double t) { return Tint{mix(a.line, b.line, t), mix(a.fill, b.fill, t)}; }
+Tint mixTint(const Tint& a, const Tint& b, double t) {
+    return Tint{mix(a.line, b.line, t), mix(a.fill, b.fill, t)};
+}
 
 // Blue-green of brassicas and field beans.
 const Tint kBlueGreen{QColor(45, 105, 85), QColor(140, 190, 160)};
@@ -49,8 +52,10 @@ Tint agedTint(const Tint& base, int s) {
 
 // Tight cluster of green flower buds (brassicas before flowering).
 void budCluster(QPainter& p, P top, double size) {
-    const P off[9] = {P(0, -9), P(-5, -6), P(5, -6), P(-8, -1), P(8, -1), P(-3, -1), P(3, -2), P(-5, 4), P(5, 4)};
-    for (const P& o : off) bud(p, top + o * size, 3.0 * size, -90 + o.x() * 6, QColor(165, 200, 100), col::leafLine);
+    const P off[9] = {P(0, -9),  P(-5, -6), P(5, -6), P(-8, -1), P(8, -1),
+                      P(-3, -1), P(3, -2),  P(-5, 4), P(5, 4)};
+    for (const P& o : off)
+        bud(p, top + o * size, 3.0 * size, -90 + o.x() * 6, QColor(165, 200, 100), col::leafLine);
 }
 
 // A raceme of four-petalled yellow flowers at the top of a branch (rape,
@@ -79,9 +84,12 @@ void brassicaRaceme(QPainter& p, const std::vector<P>& br, int s, double size) {
             const double ang = -90 + (i - nf / 2.0) * (s == 6 ? 32 : 40);
             const double r = (s == 6 ? 9 : 5) * size * (i % 2 == 0 ? 1.0 : 0.75);
             const P c = top + dirOf(ang) * r + P(0, s == 6 ? 4 : 1);
-            flower(p, c, 5.2 * size, 4, col::rapeYellow, QColor(230, 180, 0), i * 20, col::rapeYellowLine);
+            flower(p, c, 5.2 * size, 4, col::rapeYellow, QColor(230, 180, 0), i * 20,
+                   col::rapeYellowLine);
         }
-        if (s == 6) flower(p, top + P(0, -2), 5.5 * size, 4, col::rapeYellow, QColor(230, 180, 0), 45, col::rapeYellowLine);
+        if (s == 6)
+            flower(p, top + P(0, -2), 5.5 * size, 4, col::rapeYellow, QColor(230, 180, 0), 45,
+                   col::rapeYellowLine);
     }
 }
 
@@ -345,7 +353,8 @@ void oilseedRape(QPainter& p, Rng& rng, int s) {
     lf.wavy = true;
     lf.veins = 3;
     roots(p, P(kMidX, kGround + 2), 40, 5, rng, 0.6);
-    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 30), P(kMidX + 1, kGround + 55)}, 2.0, col::root);
+    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 30), P(kMidX + 1, kGround + 55)}, 2.0,
+          col::root);
     if (s <= 3) {
         // rosette, growing
         const int n = s == 1 ? 4 : (s == 2 ? 7 : 9);
@@ -410,8 +419,10 @@ void beetRoot(QPainter& p, double size) {
     const double len = 80 * size;
     QPainterPath r;
     r.moveTo(kMidX - w * 0.8, top);
-    r.cubicTo(P(kMidX - w * 1.15, kGround + len * 0.15), P(kMidX - w * 0.6, kGround + len * 0.6), P(kMidX, kGround + len));
-    r.cubicTo(P(kMidX + w * 0.6, kGround + len * 0.6), P(kMidX + w * 1.15, kGround + len * 0.15), P(kMidX + w * 0.8, top));
+    r.cubicTo(P(kMidX - w * 1.15, kGround + len * 0.15), P(kMidX - w * 0.6, kGround + len * 0.6),
+              P(kMidX, kGround + len));
+    r.cubicTo(P(kMidX + w * 0.6, kGround + len * 0.6), P(kMidX + w * 1.15, kGround + len * 0.15),
+              P(kMidX + w * 0.8, top));
     r.quadTo(P(kMidX, top - 6 * size), P(kMidX - w * 0.8, top));
     p.setPen(pen(QColor(150, 125, 90), 1.2));
     p.setBrush(QColor(242, 234, 212));
@@ -426,7 +437,10 @@ void beetRoot(QPainter& p, double size) {
         const double hw = w * (1.0 - 0.2 * i) * 0.85;
         p.drawArc(QRectF(kMidX - hw, y - 3, hw * 2, 6), 200 * 16, 140 * 16);
     }
-    stalk(p, {P(kMidX, kGround + len), P(kMidX + 1, kGround + len + 10), P(kMidX - 1, kGround + len + 18)}, 0.9, col::root);
+    stalk(p,
+          {P(kMidX, kGround + len), P(kMidX + 1, kGround + len + 10),
+           P(kMidX - 1, kGround + len + 18)},
+          0.9, col::root);
 }
 }  // namespace
 
@@ -456,7 +470,10 @@ void sugarBeet(QPainter& p, Rng& rng, int s) {
     lf.veins = 4;
     static const double rootSize[10] = {0, 0.2, 0.35, 0.6, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
     if (s <= 2) {
-        stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 20 + 20 * s), P(kMidX + 1, kGround + 40 + 20 * s)}, 1.2 + s, QColor(200, 185, 150));
+        stalk(p,
+              {P(kMidX, kGround), P(kMidX, kGround + 20 + 20 * s),
+               P(kMidX + 1, kGround + 40 + 20 * s)},
+              1.2 + s, QColor(200, 185, 150));
         cotyledons(p, P(kMidX, kGround), 5, 9, 3, t);
         const int n = s == 1 ? 2 : 5;
         for (int i = 0; i < n; ++i) {
@@ -500,7 +517,8 @@ void sugarBeet(QPainter& p, Rng& rng, int s) {
         const P at = along(st, f);
         const double side = (i % 2 == 0) ? -1 : 1;
         const double bl = (s == 5 ? 18 : 55) * (1.1 - f * 0.6);
-        std::vector<P> br{at, at + P(side * bl * 0.4, -bl * 0.4), at + P(side * bl * 0.7, -bl * 0.9)};
+        std::vector<P> br{at, at + P(side * bl * 0.4, -bl * 0.4),
+                          at + P(side * bl * 0.7, -bl * 0.9)};
         stalk(p, br, 1.2, stemCol);
         LeafSpec sl;
         sl.len = 12;
@@ -509,7 +527,11 @@ void sugarBeet(QPainter& p, Rng& rng, int s) {
         sl.shape = Shape::Lance;
         leaf(p, at, -90 + side * 60, sl);
         // clusters of small flowers / seed balls along the branch
-        const QColor fc = s == 5 ? QColor(150, 195, 110) : s == 6 ? QColor(205, 220, 120) : s == 7 ? QColor(140, 170, 90) : s == 8 ? QColor(175, 140, 80) : QColor(130, 95, 60);
+        const QColor fc = s == 5   ? QColor(150, 195, 110)
+                          : s == 6 ? QColor(205, 220, 120)
+                          : s == 7 ? QColor(140, 170, 90)
+                          : s == 8 ? QColor(175, 140, 80)
+                                   : QColor(130, 95, 60);
         for (int k = 1; k <= 6; ++k) {
             const P c = along(br, k / 6.5);
             p.setPen(pen(fc.darker(150), 0.6));
@@ -535,7 +557,8 @@ void potato(QPainter& p, Rng& rng, int s) {
         roots(p, seedTuber + P(0, 8), 20, 4, rng);
         tuber(p, seedTuber, 18, 12, 0);
         // sprouts from the eyes, one reaching the surface
-        stalk(p, {seedTuber + P(2, -11), P(kMidX + 3, kGround + 10), P(kMidX + 2, kGround - 6)}, 3.0, QColor(190, 150, 190));
+        stalk(p, {seedTuber + P(2, -11), P(kMidX + 3, kGround + 10), P(kMidX + 2, kGround - 6)},
+              3.0, QColor(190, 150, 190));
         p.setPen(pen(QColor(160, 110, 160), 1.0));
         p.setBrush(QColor(150, 200, 120));
         p.drawEllipse(P(kMidX + 2, kGround - 8), 3, 3.5);
@@ -551,7 +574,9 @@ void potato(QPainter& p, Rng& rng, int s) {
         const P spots[6] = {P(-45, 22), P(40, 18), P(-28, 52), P(30, 55), P(-58, 50), P(56, 44)};
         for (const P& d : spots) {
             const P c = P(kMidX, kGround) + d;
-            stalk(p, {P(kMidX, kGround + 12), P(kMidX + d.x() * 0.5, kGround + 12 + d.y() * 0.2), c}, 0.9, QColor(200, 185, 150));
+            stalk(p,
+                  {P(kMidX, kGround + 12), P(kMidX + d.x() * 0.5, kGround + 12 + d.y() * 0.2), c},
+                  0.9, QColor(200, 185, 150));
             tuber(p, c, 13 * size, 9 * size, d.x() * 0.2);
         }
     }
@@ -568,22 +593,28 @@ void potato(QPainter& p, Rng& rng, int s) {
     for (int k = 0; k < stems; ++k) {
         const double lean = stems == 1 ? 0 : (k - 1) * 15;
         const double droop = s == 9 ? 0.6 : 0.0;
-        const auto st = leanStalk(P(kMidX + (k - 1) * 2, kGround + (s == 9 ? 0 : 0)), h, lean, droop);
-        stalk(p, {seedTuber + P(0, -8), P(kMidX + (k - 1) * 2, kGround)}, 2.0, QColor(200, 185, 150));
+        const auto st =
+            leanStalk(P(kMidX + (k - 1) * 2, kGround + (s == 9 ? 0 : 0)), h, lean, droop);
+        stalk(p, {seedTuber + P(0, -8), P(kMidX + (k - 1) * 2, kGround)}, 2.0,
+              QColor(200, 185, 150));
         stalk(p, st, 2.5, s >= 8 ? t.line : col::stem);
         const int nl = s == 1 ? 2 : 3;
         for (int i = 0; i < nl; ++i) {
             const double f = 0.3 + 0.7 * i / std::max(1, nl - 1);
             const double side = ((i + k) % 2 == 0) ? -1 : 1;
             const double ang = -90 + lean * 0.5 + side * 50 + (s == 9 ? 60 * side : 0);
-            pinnateLeaf(p, along(st, f), ang, s == 1 ? 22 : 42, s == 1 ? 1 : 3, lt, true, s >= 8 ? 0.5 : 0.12);
+            pinnateLeaf(p, along(st, f), ang, s == 1 ? 22 : 42, s == 1 ? 1 : 3, lt, true,
+                        s >= 8 ? 0.5 : 0.12);
         }
         const P top = st.back();
         if (s == 5) {
-            for (int i = 0; i < 5; ++i) bud(p, top + P((i - 2) * 5, -4 - (i % 2) * 4), 3.2, -90 + (i - 2) * 20, QColor(160, 200, 120), col::leafLine);
+            for (int i = 0; i < 5; ++i)
+                bud(p, top + P((i - 2) * 5, -4 - (i % 2) * 4), 3.2, -90 + (i - 2) * 20,
+                    QColor(160, 200, 120), col::leafLine);
         } else if (s == 6) {
             for (int i = 0; i < 4; ++i)
-                flower(p, top + P((i - 1.5) * 10, -5 - (i % 2) * 8), 8, 5, QColor(235, 225, 250), QColor(240, 200, 30), i * 17, QColor(140, 120, 170));
+                flower(p, top + P((i - 1.5) * 10, -5 - (i % 2) * 8), 8, 5, QColor(235, 225, 250),
+                       QColor(240, 200, 30), i * 17, QColor(140, 120, 170));
         } else if (s == 7 || s == 8) {
             for (int i = 0; i < 3; ++i) {
                 const P c = top + P((i - 1) * 6, -3 - (i % 2) * 4);
@@ -646,13 +677,17 @@ void beansPeas(QPainter& p, Rng& rng, int s) {
                     bud(p, ax, 3.5, -90 - side * 30, QColor(170, 210, 140), col::leafLine);
                 } else if (s == 6) {
                     // white flower with a dark wing spot
-                    seedShape(p, ax + P(-side * 7, -1), 8, 4.5, -side * 20, QColor(250, 250, 245), QColor(120, 120, 120));
-                    seedShape(p, ax + P(-side * 7, 3), 5, 3, -side * 35, QColor(245, 245, 240), QColor(120, 120, 120));
+                    seedShape(p, ax + P(-side * 7, -1), 8, 4.5, -side * 20, QColor(250, 250, 245),
+                              QColor(120, 120, 120));
+                    seedShape(p, ax + P(-side * 7, 3), 5, 3, -side * 35, QColor(245, 245, 240),
+                              QColor(120, 120, 120));
                     p.setPen(Qt::NoPen);
                     p.setBrush(QColor(40, 30, 40));
                     p.drawEllipse(ax + P(-side * 8, 2.5), 2.4, 1.8);
                 } else if (s >= 7) {
-                    const Tint pt = s == 7 ? Tint{col::leafLine, QColor(160, 210, 120)} : s == 8 ? Tint{QColor(90, 90, 60), QColor(140, 140, 90)} : Tint{QColor(30, 25, 20), QColor(60, 50, 40)};
+                    const Tint pt = s == 7   ? Tint{col::leafLine, QColor(160, 210, 120)}
+                                    : s == 8 ? Tint{QColor(90, 90, 60), QColor(140, 140, 90)}
+                                             : Tint{QColor(30, 25, 20), QColor(60, 50, 40)};
                     pod(p, ax, -90 - side * 25, 40, 6, pt, 4, false);
                 }
             }
@@ -737,7 +772,8 @@ void cabbage(QPainter& p, Rng& rng, int s) {
         brassicaRaceme(p, topPart, s, 0.9);
     }
     // the head: overlapping wrapper leaves
-    const QColor headFill = s >= 8 ? mix(QColor(200, 225, 175), col::yellowFill, s == 9 ? 0.8 : 0.4) : QColor(200, 228, 180);
+    const QColor headFill = s >= 8 ? mix(QColor(200, 225, 175), col::yellowFill, s == 9 ? 0.8 : 0.4)
+                                   : QColor(200, 228, 180);
     p.setPen(pen(t.line, 1.2));
     p.setBrush(headFill);
     const double sx = s >= 5 ? 0.9 : 1.0;
@@ -745,7 +781,8 @@ void cabbage(QPainter& p, Rng& rng, int s) {
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(t.line, 0.9));
     p.drawArc(QRectF(hc.x() - hr * 0.95, hc.y() - hr * 0.6, hr * 1.3, hr * 1.5), 60 * 16, 150 * 16);
-    p.drawArc(QRectF(hc.x() - hr * 0.3, hc.y() - hr * 0.75, hr * 1.25, hr * 1.6), -30 * 16, 140 * 16);
+    p.drawArc(QRectF(hc.x() - hr * 0.3, hc.y() - hr * 0.75, hr * 1.25, hr * 1.6), -30 * 16,
+              140 * 16);
     p.drawArc(QRectF(hc.x() - hr * 0.5, hc.y() - hr * 0.85, hr * 1.0, hr * 0.9), 20 * 16, 140 * 16);
     p.setPen(pen(t.line, 0.6));
     p.drawLine(hc + P(0, hr * 0.8), hc + P(-hr * 0.1, -hr * 0.2));
@@ -765,8 +802,10 @@ namespace {
 void carrotRoot(QPainter& p, double hw, double len) {
     QPainterPath r;
     r.moveTo(kMidX - hw, kGround - 3);
-    r.cubicTo(P(kMidX - hw * 1.05, kGround + len * 0.4), P(kMidX - hw * 0.4, kGround + len * 0.8), P(kMidX, kGround + len));
-    r.cubicTo(P(kMidX + hw * 0.4, kGround + len * 0.8), P(kMidX + hw * 1.05, kGround + len * 0.4), P(kMidX + hw, kGround - 3));
+    r.cubicTo(P(kMidX - hw * 1.05, kGround + len * 0.4), P(kMidX - hw * 0.4, kGround + len * 0.8),
+              P(kMidX, kGround + len));
+    r.cubicTo(P(kMidX + hw * 0.4, kGround + len * 0.8), P(kMidX + hw * 1.05, kGround + len * 0.4),
+              P(kMidX + hw, kGround - 3));
     r.closeSubpath();
     p.setPen(pen(QColor(195, 95, 20), 1.1));
     p.setBrush(QColor(245, 145, 45));
@@ -786,7 +825,11 @@ void carrotRoot(QPainter& p, double hw, double len) {
 // Compound umbel seen from the side: rays from one point, small umbels.
 void umbel(QPainter& p, P top, double r, int s) {
     const QColor ray = s >= 8 ? col::brownLine : col::leafLine;
-    const QColor dot = s == 5 ? QColor(190, 215, 160) : s == 6 ? QColor(255, 255, 255) : s == 7 ? QColor(160, 190, 110) : s == 8 ? QColor(150, 115, 70) : QColor(120, 90, 60);
+    const QColor dot = s == 5   ? QColor(190, 215, 160)
+                       : s == 6 ? QColor(255, 255, 255)
+                       : s == 7 ? QColor(160, 190, 110)
+                       : s == 8 ? QColor(150, 115, 70)
+                                : QColor(120, 90, 60);
     const double curl = s >= 7 ? 0.55 : 0.0;  // the umbel closes as the seed ripens
     const int rays = 9;
     for (int i = 0; i < rays; ++i) {
@@ -823,7 +866,10 @@ void carrots(QPainter& p, Rng& rng, int s) {
     static const double rootW[10] = {0, 1.5, 3, 5.5, 13, 13, 13, 13, 13, 12};
     static const double rootL[10] = {0, 40, 55, 70, 88, 88, 88, 88, 88, 85};
     if (s <= 2) {
-        stalk(p, {P(kMidX, kGround), P(kMidX, kGround + rootL[s] * 0.6), P(kMidX + 1, kGround + rootL[s])}, rootW[s], QColor(240, 170, 90));
+        stalk(p,
+              {P(kMidX, kGround), P(kMidX, kGround + rootL[s] * 0.6),
+               P(kMidX + 1, kGround + rootL[s])},
+              rootW[s], QColor(240, 170, 90));
     } else {
         carrotRoot(p, rootW[s], rootL[s]);
     }
@@ -870,8 +916,10 @@ void bulb(QPainter& p, double r, const QColor& fill, const QColor& line) {
     const P c(kMidX, kGround - r * 0.35);
     QPainterPath b;
     b.moveTo(kMidX - 3, c.y() - r * 1.15);
-    b.cubicTo(P(kMidX - r * 1.3, c.y() - r * 0.5), P(kMidX - r * 1.1, c.y() + r * 0.9), P(kMidX, c.y() + r));
-    b.cubicTo(P(kMidX + r * 1.1, c.y() + r * 0.9), P(kMidX + r * 1.3, c.y() - r * 0.5), P(kMidX + 3, c.y() - r * 1.15));
+    b.cubicTo(P(kMidX - r * 1.3, c.y() - r * 0.5), P(kMidX - r * 1.1, c.y() + r * 0.9),
+              P(kMidX, c.y() + r));
+    b.cubicTo(P(kMidX + r * 1.1, c.y() + r * 0.9), P(kMidX + r * 1.3, c.y() - r * 0.5),
+              P(kMidX + 3, c.y() - r * 1.15));
     b.closeSubpath();
     p.setPen(pen(line, 1.1));
     p.setBrush(fill);
@@ -942,7 +990,10 @@ void onions(QPainter& p, Rng& rng, int s) {
             sp.tint = Tint{QColor(130, 150, 110), QColor(225, 235, 205)};
             leaf(p, top + P(0, 4), -90, sp);
         } else {
-            const QColor fl = s == 6 ? QColor(245, 240, 250) : s == 7 ? QColor(175, 200, 150) : s == 8 ? QColor(170, 150, 110) : QColor(120, 100, 80);
+            const QColor fl = s == 6   ? QColor(245, 240, 250)
+                              : s == 7 ? QColor(175, 200, 150)
+                              : s == 8 ? QColor(170, 150, 110)
+                                       : QColor(120, 100, 80);
             const double r = 18;
             const P c = top + P(0, -r + 2);
             for (int i = 0; i < 60; ++i) {
@@ -1020,8 +1071,11 @@ void tomatoes(QPainter& p, Rng& rng, int s) {
                 const P c = te + P(-side * (k * 7 - 2), 5 + k * 5);
                 p.setPen(pen(t.line, 0.8));
                 p.drawLine(te, c);
-                if (s == 5) bud(p, c, 2.4, 90, QColor(200, 215, 120), col::leafLine);
-                else if (s == 6) flower(p, c, 7, 5, QColor(250, 220, 40), QColor(220, 180, 20), k * 20, QColor(190, 160, 0));
+                if (s == 5)
+                    bud(p, c, 2.4, 90, QColor(200, 215, 120), col::leafLine);
+                else if (s == 6)
+                    flower(p, c, 7, 5, QColor(250, 220, 40), QColor(220, 180, 20), k * 20,
+                           QColor(190, 160, 0));
                 else {
                     const double r = s == 7 ? 6.5 : 8.5;
                     const QColor fc = s == 7 ? QColor(140, 195, 90) : QColor(225, 45, 35);
@@ -1051,7 +1105,8 @@ void sunflower(QPainter& p, Rng& rng, int s) {
     }
     const Tint t = agedTint(greenTint(), s);
     roots(p, P(kMidX, kGround + 2), 45, 8, rng);
-    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 35), P(kMidX + 1, kGround + 60)}, 2.5, col::root);
+    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 35), P(kMidX + 1, kGround + 60)}, 2.5,
+          col::root);
     static const double heights[10] = {0, 25, 50, 130, 190, 215, 220, 220, 220, 215};
     const double h = heights[s];
     const double droop = s == 9 ? 0.12 : 0.0;
@@ -1107,7 +1162,8 @@ void sunflower(QPainter& p, Rng& rng, int s) {
             ray.shape = Shape::Oval;
             ray.midrib = false;
             ray.bend = wilt ? 0.6 : 0.0;
-            ray.tint = wilt ? Tint{QColor(170, 120, 20), QColor(215, 170, 60)} : Tint{QColor(220, 150, 0), QColor(255, 205, 20)};
+            ray.tint = wilt ? Tint{QColor(170, 120, 20), QColor(215, 170, 60)}
+                            : Tint{QColor(220, 150, 0), QColor(255, 205, 20)};
             if (!wilt || i % 2 == 0) leaf(p, c + dirOf(a) * 19, a, ray);
         }
         p.setPen(pen(QColor(70, 40, 20), 1.0));
@@ -1230,7 +1286,9 @@ void grassAlfalfa(QPainter& p, Rng& rng, int s) {
                 trifoliate(p, along(st, 0.25 + 0.22 * i), -90 + side * 50, 8, lt);
             }
             if (s >= 5 && s <= 7) {
-                const QColor fc = s == 5 ? QColor(170, 200, 130) : s == 6 ? QColor(150, 90, 200) : QColor(140, 170, 100);
+                const QColor fc = s == 5   ? QColor(170, 200, 130)
+                                  : s == 6 ? QColor(150, 90, 200)
+                                           : QColor(140, 170, 100);
                 for (int i = 0; i < 7; ++i) {
                     const P c = st.back() + P((i % 2 ? 2.5 : -2.5), -i * 2.5);
                     seedShape(p, c, 2.5, 1.8, i % 2 ? -20 : 20, fc, fc.darker(150));
@@ -1252,7 +1310,8 @@ void strawberryFruit(QPainter& p, P top, double size, bool ripe) {
     p.setBrush(ripe ? QColor(225, 35, 45) : QColor(215, 235, 175));
     p.drawPath(b);
     p.setPen(pen(ripe ? QColor(250, 220, 80) : QColor(150, 180, 100), 1.2));
-    for (int i = 0; i < 7; ++i) p.drawPoint(top + P(((i * 5) % 7 - 3) * w * 0.25, h * (0.25 + 0.1 * i)));
+    for (int i = 0; i < 7; ++i)
+        p.drawPoint(top + P(((i * 5) % 7 - 3) * w * 0.25, h * (0.25 + 0.1 * i)));
     // calyx
     for (int i = 0; i < 5; ++i) {
         LeafSpec c;
@@ -1277,9 +1336,12 @@ void strawberries(QPainter& p, Rng& rng, int s) {
         // old leaf bases and new buds pushing out of the crown
         for (int i = 0; i < 4; ++i) {
             p.setPen(pen(col::brownLine, 1.2));
-            p.drawLine(P(kMidX + (i - 1.5) * 5, kGround - 2), P(kMidX + (i - 1.5) * 18, kGround - 12));
+            p.drawLine(P(kMidX + (i - 1.5) * 5, kGround - 2),
+                       P(kMidX + (i - 1.5) * 18, kGround - 12));
         }
-        for (int i = 0; i < 3; ++i) bud(p, P(kMidX + (i - 1) * 7, kGround - 14 + std::abs(i - 1) * 3), 6, -90 + (i - 1) * 25, QColor(150, 200, 110), col::leafLine);
+        for (int i = 0; i < 3; ++i)
+            bud(p, P(kMidX + (i - 1) * 7, kGround - 14 + std::abs(i - 1) * 3), 6,
+                -90 + (i - 1) * 25, QColor(150, 200, 110), col::leafLine);
         return;
     }
     LeafSpec lt;
@@ -1294,7 +1356,8 @@ void strawberries(QPainter& p, Rng& rng, int s) {
     lt.shape = Shape::Round;
     for (int i = 0; i < n; ++i) {
         const double a = n == 1 ? -90 : -90 + (i - (n - 1) / 2.0) * (140.0 / (n - 1));
-        const double len = petiole * ((i % 2 == 0) ? 1.0 : 0.7) * (1.0 - 0.25 * std::abs(a + 90) / 70.0);
+        const double len =
+            petiole * ((i % 2 == 0) ? 1.0 : 0.7) * (1.0 - 0.25 * std::abs(a + 90) / 70.0);
         trifoliate(p, P(kMidX, kGround - 4), a, len, lt, 0.0);
     }
     if (s == 2 || s == 3 || s == 4) {
@@ -1330,12 +1393,16 @@ void strawberries(QPainter& p, Rng& rng, int s) {
             p.setBrush(Qt::NoBrush);
             p.drawPath(st);
             for (int i = 0; i < 3; ++i) {
-                const P c = hanging ? top + P(side * (i * 10 - 8), 6 + (i % 2) * 6) : top + P((i - 1) * 11, -4 + (i % 2) * 8);
+                const P c = hanging ? top + P(side * (i * 10 - 8), 6 + (i % 2) * 6)
+                                    : top + P((i - 1) * 11, -4 + (i % 2) * 8);
                 p.setPen(pen(t.line, 0.9));
                 p.drawLine(top, c);
-                if (s == 5) bud(p, c, 3, 90, QColor(170, 210, 140), col::leafLine);
-                else if (s == 6) flower(p, c, 9, 5, Qt::white, QColor(240, 200, 40), i * 30);
-                else strawberryFruit(p, c, s == 7 ? 0.95 : 1.3, s == 8);
+                if (s == 5)
+                    bud(p, c, 3, 90, QColor(170, 210, 140), col::leafLine);
+                else if (s == 6)
+                    flower(p, c, 9, 5, Qt::white, QColor(240, 200, 40), i * 30);
+                else
+                    strawberryFruit(p, c, s == 7 ? 0.95 : 1.3, s == 8);
             }
         }
     }
@@ -1392,7 +1459,8 @@ void tobacco(QPainter& p, Rng& rng, int s) {
             const P e = c + dirOf(a) * 10;
             p.setPen(pen(QColor(210, 170, 170), 2.4));
             p.drawLine(c, e);
-            flower(p, e + dirOf(a) * 3, 6, 5, QColor(245, 150, 185), QColor(250, 215, 225), a, QColor(200, 90, 130));
+            flower(p, e + dirOf(a) * 3, 6, 5, QColor(245, 150, 185), QColor(250, 215, 225), a,
+                   QColor(200, 90, 130));
         } else {
             const QColor cf = s == 7 ? QColor(150, 195, 110) : QColor(150, 110, 60);
             seedShape(p, c + dirOf(a) * 4, 4.5, 3, a, cf, cf.darker(150));
@@ -1414,9 +1482,12 @@ void cotton(QPainter& p, Rng& rng, int s) {
         germination(p, rng, g);
         return;
     }
-    const Tint t = s == 9 ? tintAt(1.9) : s == 8 ? Tint{QColor(150, 60, 40), QColor(200, 120, 90)} : greenTint();
+    const Tint t = s == 9   ? tintAt(1.9)
+                   : s == 8 ? Tint{QColor(150, 60, 40), QColor(200, 120, 90)}
+                            : greenTint();
     roots(p, P(kMidX, kGround + 2), 40, 6, rng);
-    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 35), P(kMidX + 1, kGround + 60)}, 2.0, col::root);
+    stalk(p, {P(kMidX, kGround), P(kMidX, kGround + 35), P(kMidX + 1, kGround + 60)}, 2.0,
+          col::root);
     static const double heights[10] = {0, 28, 60, 110, 140, 155, 165, 170, 170, 165};
     const double h = heights[s];
     const QColor stemCol = s >= 7 ? QColor(140, 80, 60) : col::stem;
@@ -1437,7 +1508,8 @@ void cotton(QPainter& p, Rng& rng, int s) {
             leaf(p, at - dirOf(ang) * 3, ang - 25, br);
             leaf(p, at - dirOf(ang) * 3, ang + 25, br);
         } else if (s == 6) {
-            flower(p, at, 11, 5, QColor(250, 245, 200), QColor(230, 120, 150), ang, QColor(190, 180, 120));
+            flower(p, at, 11, 5, QColor(250, 245, 200), QColor(230, 120, 150), ang,
+                   QColor(190, 180, 120));
         } else if (s == 7) {
             seedShape(p, at, 9, 7, ang, QColor(190, 215, 100), QColor(80, 110, 30));
             p.setPen(pen(QColor(80, 110, 30), 0.7));
@@ -1454,7 +1526,8 @@ void cotton(QPainter& p, Rng& rng, int s) {
             }
             p.setPen(pen(QColor(190, 190, 190), 0.8));
             p.setBrush(Qt::white);
-            for (int k = 0; k < 4; ++k) p.drawEllipse(at + dirOf(k * 90 + 45) * 5.5 + dirOf(ang) * 2, 6.5, 6.5);
+            for (int k = 0; k < 4; ++k)
+                p.drawEllipse(at + dirOf(k * 90 + 45) * 5.5 + dirOf(ang) * 2, 6.5, 6.5);
         }
     };
     LeafSpec lf;
@@ -1467,11 +1540,15 @@ void cotton(QPainter& p, Rng& rng, int s) {
         std::vector<P> br{at, at + P(side * bl * 0.6, -bl * 0.3), at + P(side * bl, -bl * 0.55)};
         stalk(p, br, 1.8, stemCol);
         if (s <= 8) palmateLeaf(p, br.back(), -90 + side * 40, 14, 3, 0.4, t, false);
-        if (s <= 8) palmateLeaf(p, along(br, 0.45), -90 + side * 70 + (s == 8 ? 40 * side : 0), 13, 3, 0.4, t, false);
+        if (s <= 8)
+            palmateLeaf(p, along(br, 0.45), -90 + side * 70 + (s == 8 ? 40 * side : 0), 13, 3, 0.4,
+                        t, false);
         if (s >= 5) organ(along(br, 0.8) + P(0, 6), 90 - side * 30);
     }
     if (s >= 2 && s <= 8) {
-        for (int i = 0; i < 3; ++i) palmateLeaf(p, along(st, 0.55 + 0.15 * i), -90 + (i % 2 ? 45 : -45), 11, 3, 0.45, t, false);
+        for (int i = 0; i < 3; ++i)
+            palmateLeaf(p, along(st, 0.55 + 0.15 * i), -90 + (i % 2 ? 45 : -45), 11, 3, 0.45, t,
+                        false);
     }
     if (s == 1 || s == 2) palmateLeaf(p, st.back(), -90, s == 1 ? 7 : 10, 3, 0.4, t, false);
     if (s >= 5) organ(st.back() + P(0, -5), -90);
@@ -1510,7 +1587,8 @@ void soybeans(QPainter& p, Rng& rng, int s) {
     lt.width = 8;
     lt.veins = 2;
     if (s == 1) {
-        cotyledons(p, P(kMidX, kGround), 12, 7, 4, Tint{QColor(120, 130, 50), QColor(200, 200, 110)});
+        cotyledons(p, P(kMidX, kGround), 12, 7, 4,
+                   Tint{QColor(120, 130, 50), QColor(200, 200, 110)});
         LeafSpec u = lt;
         u.len = 14;
         u.width = 7;
@@ -1537,10 +1615,15 @@ void soybeans(QPainter& p, Rng& rng, int s) {
             const P ax = at + P(-side * 3, 0);
             for (int k = 0; k < 3; ++k) {
                 const double a = 90 - side * (20 + k * 25);
-                if (s == 5) bud(p, ax + dirOf(a) * 3, 2, a, QColor(170, 210, 130), col::leafLine);
-                else if (s == 6) seedShape(p, ax + dirOf(a - side * 60) * 6, 4.2, 2.8, a, QColor(190, 130, 220), QColor(120, 70, 150));
+                if (s == 5)
+                    bud(p, ax + dirOf(a) * 3, 2, a, QColor(170, 210, 130), col::leafLine);
+                else if (s == 6)
+                    seedShape(p, ax + dirOf(a - side * 60) * 6, 4.2, 2.8, a, QColor(190, 130, 220),
+                              QColor(120, 70, 150));
                 else {
-                    const Tint pt = s == 7 ? Tint{col::leafLine, QColor(150, 200, 110)} : s == 8 ? Tint{QColor(140, 110, 50), QColor(200, 170, 100)} : Tint{QColor(100, 70, 40), QColor(150, 110, 70)};
+                    const Tint pt = s == 7   ? Tint{col::leafLine, QColor(150, 200, 110)}
+                                    : s == 8 ? Tint{QColor(140, 110, 50), QColor(200, 170, 100)}
+                                             : Tint{QColor(100, 70, 40), QColor(150, 110, 70)};
                     pod(p, ax, a + side * 10 - 20 * side, 24, 4.2, pt, 3, true);
                 }
             }

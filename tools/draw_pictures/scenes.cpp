@@ -52,12 +52,13 @@ void cloud(QPainter& p, P c, double s) {
 }
 
 // A hill line across the width, filled down to `bottom`.
-void hills(QPainter& p, double left, double width, double base, double amp, double freq, double phase,
-           const QColor& c, double bottom) {
+void hills(QPainter& p, double left, double width, double base, double amp, double freq,
+           double phase, const QColor& c, double bottom) {
     QPainterPath h;
     h.moveTo(left, bottom);
     for (double x = left; x <= left + width + 1; x += 3)
-        h.lineTo(x, base - amp * (0.6 * std::sin(x * freq + phase) + 0.4 * std::sin(x * freq * 2.3 + phase * 1.7)));
+        h.lineTo(x, base - amp * (0.6 * std::sin(x * freq + phase) +
+                                  0.4 * std::sin(x * freq * 2.3 + phase * 1.7)));
     h.lineTo(left + width, bottom);
     h.closeSubpath();
     p.setPen(Qt::NoPen);
@@ -76,9 +77,9 @@ void roundTree(QPainter& p, P base, double s) {
 // Patchwork of fields between the horizon and `bottom`, in perspective
 // towards the vanishing point.
 void fields(QPainter& p, double left, double width, double horizon, double bottom, P vanish) {
-    const QColor colours[] = {QColor(170, 200, 90),  QColor(235, 210, 70),  QColor(150, 115, 75),
-                              QColor(120, 175, 80),  QColor(215, 190, 110), QColor(100, 160, 70),
-                              QColor(245, 220, 60),  QColor(185, 150, 100)};
+    const QColor colours[] = {QColor(170, 200, 90), QColor(235, 210, 70),  QColor(150, 115, 75),
+                              QColor(120, 175, 80), QColor(215, 190, 110), QColor(100, 160, 70),
+                              QColor(245, 220, 60), QColor(185, 150, 100)};
     // bands get deeper towards the viewer
     std::vector<double> ys;
     double y = horizon;
@@ -102,7 +103,8 @@ void fields(QPainter& p, double left, double width, double horizon, double botto
                 return vanish.x() + (xb - vanish.x()) * (yy - vanish.y()) / (bottom - vanish.y());
             };
             QPolygonF poly;
-            poly << P(edgeX(u0, y0), y0) << P(edgeX(u1, y0), y0) << P(edgeX(u1, y1), y1) << P(edgeX(u0, y1), y1);
+            poly << P(edgeX(u0, y0), y0) << P(edgeX(u1, y0), y0) << P(edgeX(u1, y1), y1)
+                 << P(edgeX(u0, y1), y1);
             const QColor c = colours[(k * 3 + b * 5 + (k * b) % 3) % 8];
             ++ci;
             p.setPen(pen(c.darker(115), 0.8));
@@ -236,7 +238,8 @@ QImage startScreen() {
     p.setFont(font(74, QFont::Bold));
     const QRectF titleBox(0, 22, w, 90);
     p.setPen(QColor(255, 255, 255, 200));
-    p.drawText(titleBox.translated(2, 3), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Tillora"));
+    p.drawText(titleBox.translated(2, 3), Qt::AlignHCenter | Qt::AlignVCenter,
+               QStringLiteral("Tillora"));
     p.setPen(QColor(25, 95, 40));
     p.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Tillora"));
     p.setFont(font(19, QFont::Bold, true));
@@ -291,7 +294,8 @@ QImage logo() {
     motif(p, QRectF(16, 2, 88, 88));
     p.setFont(font(24, QFont::Bold));
     p.setPen(QColor(25, 95, 40));
-    p.drawText(QRectF(0, 90, 120, 30), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Tillora"));
+    p.drawText(QRectF(0, 90, 120, 30), Qt::AlignHCenter | Qt::AlignVCenter,
+               QStringLiteral("Tillora"));
     p.end();
     return img;
 }
@@ -340,7 +344,8 @@ QImage dateCursor() {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     QPolygonF arrow;
-    arrow << P(0.5, 0.5) << P(0.5, 17) << P(4.5, 13) << P(7.5, 19.5) << P(10, 18.5) << P(7, 12) << P(12.5, 12) ;
+    arrow << P(0.5, 0.5) << P(0.5, 17) << P(4.5, 13) << P(7.5, 19.5) << P(10, 18.5) << P(7, 12)
+          << P(12.5, 12);
     p.setPen(pen(Qt::black, 1.0));
     p.setBrush(Qt::white);
     p.drawPolygon(arrow);
@@ -354,7 +359,8 @@ QImage dateCursor() {
     p.drawRect(QRectF(cal.left() + 0.5, cal.top() + 0.5, cal.width() - 1, 4));
     p.setBrush(QColor(120, 125, 140));
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) p.drawRect(QRectF(cal.left() + 2.5 + c * 4.2, cal.top() + 6.5 + r * 3.4, 2.4, 2.2));
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(QRectF(cal.left() + 2.5 + c * 4.2, cal.top() + 6.5 + r * 3.4, 2.4, 2.2));
     p.setPen(pen(QColor(50, 50, 60), 1.4));
     p.drawLine(P(18.5, 12), P(18.5, 15));
     p.drawLine(P(26.5, 12), P(26.5, 15));

@@ -22,15 +22,18 @@ struct Segment {
 
 struct Skeleton {
     std::vector<Segment> segs;
-    std::vector<P> tips;        // twig ends
-    std::vector<std::pair<P, double>> twigPoints;  // points along thin branches with their direction
+    std::vector<P> tips;  // twig ends
+    std::vector<std::pair<P, double>>
+        twigPoints;  // points along thin branches with their direction
 };
 
-void grow(Skeleton& sk, Rng& rng, P from, double ang, double len, double width, int depth, double spread) {
+void grow(Skeleton& sk, Rng& rng, P from, double ang, double len, double width, int depth,
+          double spread) {
     const P to = from + dirOf(ang) * len;
     sk.segs.push_back(Segment{from, to, width, depth});
     if (depth <= 2) {
-        for (int i = 1; i <= 3; ++i) sk.twigPoints.emplace_back(from + (to - from) * (i / 3.5), ang);
+        for (int i = 1; i <= 3; ++i)
+            sk.twigPoints.emplace_back(from + (to - from) * (i / 3.5), ang);
     }
     if (depth == 0) {
         sk.tips.push_back(to);
@@ -54,7 +57,9 @@ Skeleton makeTree(std::uint64_t seed, double trunk, double firstLen, double spre
     sk.segs.push_back(Segment{base, fork, 9.0, 5});
     // three scaffold limbs
     const double angles[3] = {-135, -90, -45};
-    for (double a : angles) grow(sk, rng, fork, a + rng.range(-6, 6), firstLen * (a == -90 ? 1.05 : 0.95), 5.5, 4, spread);
+    for (double a : angles)
+        grow(sk, rng, fork, a + rng.range(-6, 6), firstLen * (a == -90 ? 1.05 : 0.95), 5.5, 4,
+             spread);
     // squeeze the crown into the picture (keeping the trunk's foot)
     double maxDx = 1, minY = kGround;
     for (const Segment& s : sk.segs) {
@@ -63,7 +68,9 @@ Skeleton makeTree(std::uint64_t seed, double trunk, double firstLen, double spre
     }
     const double sx = std::min(1.0, (kMidX - 8) / maxDx);
     const double sy = std::min(1.0, (kGround - 14) / (kGround - minY));
-    auto fit = [&](P q) { return P(kMidX + (q.x() - kMidX) * sx, kGround + (q.y() - kGround) * sy); };
+    auto fit = [&](P q) {
+        return P(kMidX + (q.x() - kMidX) * sx, kGround + (q.y() - kGround) * sy);
+    };
     for (Segment& s : sk.segs) {
         s.a = fit(s.a);
         s.b = fit(s.b);
@@ -145,7 +152,9 @@ void fruitTree(QPainter& p, Rng& rng, int s, bool full) {
             smallLeaf(p, tip, -120, leafLen[s], young);
             smallLeaf(p, tip, -60, leafLen[s], young);
         } else if (s == 5) {
-            for (int k = 0; k < 3; ++k) fruit(p, tip + P((k - 1) * 3.5, -2 - (k % 2) * 2), 2.2, QColor(240, 160, 180), QColor(190, 90, 120));
+            for (int k = 0; k < 3; ++k)
+                fruit(p, tip + P((k - 1) * 3.5, -2 - (k % 2) * 2), 2.2, QColor(240, 160, 180),
+                      QColor(190, 90, 120));
         } else if (s == 6 || full) {
             blossom(p, tip + P(0, -1), 6.5, QColor(255, 245, 248));
             if (full || i % 2 == 0) blossom(p, tip + P(5, 4), 5.5, QColor(255, 215, 230));
@@ -164,13 +173,15 @@ void fruitTree(QPainter& p, Rng& rng, int s, bool full) {
         for (std::size_t i = 3; i < sk.twigPoints.size(); i += 7) {
             const P at = sk.twigPoints[i].first;
             const double r = s == 7 ? 4.5 : 7.5;
-            fruit(p, at + P(0, r + 2), r, s == 7 ? QColor(150, 200, 80) : QColor(215, 45, 35), s == 7 ? col::leafLine : col::redLine);
+            fruit(p, at + P(0, r + 2), r, s == 7 ? QColor(150, 200, 80) : QColor(215, 45, 35),
+                  s == 7 ? col::leafLine : col::redLine);
         }
     }
     if (full) {
         for (std::size_t i = 0; i < sk.twigPoints.size(); ++i) {
             const auto& pt = sk.twigPoints[i].first;
-            if (i % 2 == 0) blossom(p, pt + P(0, -3), 4.5, i % 4 == 0 ? QColor(255, 230, 240) : Qt::white);
+            if (i % 2 == 0)
+                blossom(p, pt + P(0, -3), 4.5, i % 4 == 0 ? QColor(255, 230, 240) : Qt::white);
         }
     }
     if (s == 9) {
@@ -239,7 +250,8 @@ void citrusOlives(QPainter& p, Rng& rng, int s) {
             leaf(p, tip, -110, l);
             leaf(p, tip, -70, l);
         } else if (s == 5) {
-            for (int k = 0; k < 2; ++k) fruit(p, tip + P(k * 4 - 2, -3), 2.3, QColor(250, 250, 240), QColor(170, 170, 150));
+            for (int k = 0; k < 2; ++k)
+                fruit(p, tip + P(k * 4 - 2, -3), 2.3, QColor(250, 250, 240), QColor(170, 170, 150));
         } else if (s == 6) {
             flower(p, tip + P(0, -2), 5.0, 5, Qt::white, QColor(240, 220, 90), i * 13.0);
         } else if (s >= 7 && i % 2 == 0) {
@@ -249,7 +261,8 @@ void citrusOlives(QPainter& p, Rng& rng, int s) {
         }
     }
     if (s == 9) {
-        for (int i = 0; i < 6; ++i) smallLeaf(p, P(rng.range(40, 160), kGround - 1), -180, 8, yellowed);
+        for (int i = 0; i < 6; ++i)
+            smallLeaf(p, P(rng.range(40, 160), kGround - 1), -180, 8, yellowed);
         fruit(p, P(60, kGround - 6), 6, QColor(245, 150, 20), QColor(200, 100, 0));
     }
 }
@@ -264,21 +277,32 @@ void trellis(QPainter& p) {
     p.drawLine(P(7, kGround), P(7, kGround - 250));
     p.drawLine(P(kWidth - 7, kGround), P(kWidth - 7, kGround - 250));
     p.setPen(pen(col::wire, 0.8));
-    for (double y : {kCordon, kCordon - 55, kCordon - 105, kCordon - 145}) p.drawLine(P(7, y), P(kWidth - 7, y));
+    for (double y : {kCordon, kCordon - 55, kCordon - 105, kCordon - 145})
+        p.drawLine(P(7, y), P(kWidth - 7, y));
 }
 
 void vineWood(QPainter& p) {
     const QColor bark(110, 75, 45);
-    stalk(p, {P(kMidX, kGround), P(kMidX - 3, kGround - 40), P(kMidX + 2, kGround - 80), P(kMidX, kCordon + 4)}, 6.5, bark);
-    stalk(p, {P(kMidX, kCordon + 4), P(kMidX - 20, kCordon), P(kMidX - 50, kCordon + 1), P(22, kCordon)}, 4.5, bark);
-    stalk(p, {P(kMidX, kCordon + 4), P(kMidX + 20, kCordon), P(kMidX + 50, kCordon + 1), P(kWidth - 22, kCordon)}, 4.5, bark);
+    stalk(p,
+          {P(kMidX, kGround), P(kMidX - 3, kGround - 40), P(kMidX + 2, kGround - 80),
+           P(kMidX, kCordon + 4)},
+          6.5, bark);
+    stalk(
+        p,
+        {P(kMidX, kCordon + 4), P(kMidX - 20, kCordon), P(kMidX - 50, kCordon + 1), P(22, kCordon)},
+        4.5, bark);
+    stalk(p,
+          {P(kMidX, kCordon + 4), P(kMidX + 20, kCordon), P(kMidX + 50, kCordon + 1),
+           P(kWidth - 22, kCordon)},
+          4.5, bark);
     // root flare
     p.setPen(pen(bark, 2.0));
     p.drawLine(P(kMidX - 3, kGround - 6), P(kMidX - 10, kGround));
     p.drawLine(P(kMidX + 3, kGround - 6), P(kMidX + 10, kGround));
 }
 
-void grapeCluster(QPainter& p, P top, double size, const QColor& fill, const QColor& line, bool flowers) {
+void grapeCluster(QPainter& p, P top, double size, const QColor& fill, const QColor& line,
+                  bool flowers) {
     p.setPen(pen(col::wood, 0.8));
     p.drawLine(top, top + P(0, 5));
     const int rows = 5;
@@ -303,7 +327,9 @@ void vines(QPainter& p, Rng& rng, int s) {
     trellis(p);
     vineWood(p);
     static const double shootLen[10] = {0, 18, 40, 80, 115, 130, 140, 140, 140, 135};
-    const Tint leafT = s == 9 ? Tint{QColor(170, 90, 20), QColor(235, 170, 50)} : s == 1 ? Tint{QColor(80, 140, 40), QColor(185, 220, 120)} : greenTint();
+    const Tint leafT = s == 9   ? Tint{QColor(170, 90, 20), QColor(235, 170, 50)}
+                       : s == 1 ? Tint{QColor(80, 140, 40), QColor(185, 220, 120)}
+                                : greenTint();
     for (int k = 0; k < 6; ++k) {
         const P spur(kSpurs[k], kCordon - 2);
         p.setPen(pen(QColor(110, 75, 45), 2.5));
@@ -334,10 +360,14 @@ void vines(QPainter& p, Rng& rng, int s) {
             const P ct = along(sh, 0.14) + P((k % 2 == 0 ? 5 : -5), 0);
             p.setPen(pen(col::stem, 0.8));
             p.drawLine(along(sh, 0.14), ct);
-            if (s == 5) grapeCluster(p, ct, 0.7, QColor(170, 210, 120), col::leafLine, false);
-            else if (s == 6) grapeCluster(p, ct, 0.95, QColor(225, 230, 170), col::leafLine, true);
-            else if (s == 7) grapeCluster(p, ct, 1.15, QColor(150, 200, 100), col::leafLine, false);
-            else grapeCluster(p, ct, 1.3, QColor(90, 50, 120), QColor(50, 25, 70), false);
+            if (s == 5)
+                grapeCluster(p, ct, 0.7, QColor(170, 210, 120), col::leafLine, false);
+            else if (s == 6)
+                grapeCluster(p, ct, 0.95, QColor(225, 230, 170), col::leafLine, true);
+            else if (s == 7)
+                grapeCluster(p, ct, 1.15, QColor(150, 200, 100), col::leafLine, false);
+            else
+                grapeCluster(p, ct, 1.3, QColor(90, 50, 120), QColor(50, 25, 70), false);
         }
     }
 }
@@ -398,7 +428,8 @@ void hops(QPainter& p, Rng& rng, int s) {
         const double f = (i + 0.7) / (nodes + 0.2);
         const P at = along(bine, f);
         const double side = (i % 2 == 0) ? -1 : 1;
-        if (s != 9 || i % 2 == 0) palmateLeaf(p, at, -90 + side * 65, 14, i % 3 == 0 ? 3 : 5, 0.4, leafT, true);
+        if (s != 9 || i % 2 == 0)
+            palmateLeaf(p, at, -90 + side * 65, 14, i % 3 == 0 ? 3 : 5, 0.4, leafT, true);
         // laterals carrying the cones
         if (s >= 5 && f > 0.35) {
             const P e = at + P(side * 32, 12);
@@ -408,12 +439,15 @@ void hops(QPainter& p, Rng& rng, int s) {
                 if (s == 5 || s == 6) {
                     // burrs: small spiky heads
                     p.setPen(pen(QColor(110, 150, 80), 0.7));
-                    for (int a = 0; a < 8; ++a) p.drawLine(c, c + dirOf(a * 45) * (s == 5 ? 2.5 : 3.5));
+                    for (int a = 0; a < 8; ++a)
+                        p.drawLine(c, c + dirOf(a * 45) * (s == 5 ? 2.5 : 3.5));
                     p.setBrush(QColor(190, 220, 150));
                     p.drawEllipse(c, 1.6, 1.6);
                 } else {
                     const double len = s == 7 ? 9 : 14;
-                    const QColor cf = s == 7 ? QColor(170, 215, 120) : s == 8 ? QColor(215, 225, 140) : QColor(175, 140, 80);
+                    const QColor cf = s == 7   ? QColor(170, 215, 120)
+                                      : s == 8 ? QColor(215, 225, 140)
+                                               : QColor(175, 140, 80);
                     const QColor cl = s == 9 ? col::brownLine : QColor(110, 150, 70);
                     // a hanging cone of overlapping bracts
                     LeafSpec cone;
