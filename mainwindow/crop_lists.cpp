@@ -1,6 +1,7 @@
 // The crop handler, which rebuilds the stage and code lists and the dated-stage list of the
 // selected crop at the selected location, and the stage handler.
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "estimation/day_arithmetic.h"
@@ -46,9 +47,12 @@ void Tillora::Kultur_Click(int) {
     List& codes = L_BBCH_Kode[cc];
 
     // A crop without any dated stage at this location has no lists and no date.
+    const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc(), crop());
+    auto has_date = [&](int k) {
+        return !trim_blanks_view(dates[static_cast<std::size_t>(k)]).empty();
+    };
     bool dated = false;
-    for (int k = 0; k < kStageColumns; ++k)
-        if (!trim_blanks_view(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) dated = true;
+    for (int k = 0; k < kStageColumns; ++k) dated = dated || has_date(k);
     if (!dated) {
         stages.clear();
         codes.clear();
@@ -76,7 +80,7 @@ void Tillora::Kultur_Click(int) {
         if (!Makrostadium_existiert(k)) continue;
         stages.add(t.Stadium_Name(k));
         Listen_Spalte(stages.count() - 1) = static_cast<std::int16_t>(k);
-        if (!trim_blanks_view(t.Stadium_Datum(cc, loc(), crop(), k)).empty()) {
+        if (has_date(k)) {
             Stadien_mit_Datum(cc, Anzahl_Stadien_mit_Datum(cc)) = static_cast<std::int16_t>(k);
             ++Anzahl_Stadien_mit_Datum(cc);
         }
@@ -84,8 +88,10 @@ void Tillora::Kultur_Click(int) {
     host.process_events();
 
     codes.clear();
+    const std::span<const std::int16_t> possible = t.moegliches_Stadium.row(crop());
     for (int i = 0; i < kCodes; ++i)
-        if (t.moegliches_Stadium(crop(), i) == 1 && stages.count() >= 1) codes.add(two_digits(i));
+        if (possible[static_cast<std::size_t>(i)] == 1 && stages.count() >= 1)
+            codes.add(two_digits(i));
 
     // The first stage selects its first code: the first estimate for this crop.
     if (stages.count() >= 1) stages.select(0);

@@ -2,6 +2,7 @@
 // location over eleven days around the suggested date, the date's own day labelled in red.
 #include "mainwindow/rainfall_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -47,9 +48,13 @@ void Tillora::Szenario_Click(int) {
     // The series of the selected location: days 366 to 375 are its days 1 to 10 again. A
     // location past the nine that the statistics hold has no rainfall known, and no chart.
     const int p = Standort[0].selected() + 1;
-    const bool known = p >= kFirstPosition && p <= kLastPosition;
-    for (int d = 1; d <= kSeriesDays; ++d)
-        Niederschlag_Grafik(d) = known ? t.Niederschlag_Mittel(p, d <= 365 ? d : d - 365) : 0.0;
+    const std::span<double> series = Niederschlag_Grafik.row();
+    if (p >= kFirstPosition && p <= kLastPosition) {
+        const std::span<const double> mean = t.Niederschlag_Mittel.row(p);
+        for (std::size_t d = 1; d < series.size(); ++d) series[d] = mean[d <= 365 ? d : d - 365];
+    } else {
+        std::fill(series.begin() + 1, series.end(), 0.0);
+    }
     if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();
     Bild_heraussuchen();
 }

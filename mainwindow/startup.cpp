@@ -40,9 +40,11 @@ void Tillora::Form_Load(const std::string& command_line) {
     pv.Kompartiment_Index = 0;
     Bilder_aktiv = false;
     Auswahl_aktiv = true;
-    // The climate files are named by the location codes, and read once.
+    // The climate files are named by the location codes, and read once. Their statistics serve
+    // the chart alone, which a run never draws: a run reads and checks them without summing.
     for (int p = 1; p <= 9; ++p) pv.Standort_Kuerzel(p, 0) = kGroundwaterCodes[p - 1];
-    lade_Klimadateien(pv, t, [this] { host.process_events(); });
+    lade_Klimadateien(
+        pv, t, [this] { host.process_events(); }, !pv.run_switch_set());
     Pflanze_enabled.fill(false);
     // Groundwater is loaded, and a first result computed behind the start screen.
     Compartment_Click(0);

@@ -72,13 +72,17 @@ FileDescriptor open_input(int at, const std::string& path, const std::string& sh
     return file;
 }
 
-std::string read_input(int at, const std::string& path, const std::string& shown,
-                       std::size_t limit) {
+FileBytes::FileBytes(std::string_view bytes)
+    : data_(std::make_unique_for_overwrite<char[]>(bytes.size())), size_(bytes.size()) {
+    bytes.copy(data_.get(), bytes.size());
+}
+
+FileBytes read_input(int at, const std::string& path, const std::string& shown, std::size_t limit) {
     return read_opened_input(open_without_waiting(at, path, shown), shown, limit);
 }
 
-std::string read_opened_input(const FileDescriptor& file, const std::string& shown,
-                              std::size_t limit) {
+FileBytes read_opened_input(const FileDescriptor& file, const std::string& shown,
+                            std::size_t limit) {
     const struct stat st = plain_file_status(file, shown);
     auto too_large = [&](unsigned long long size) {
         return Fault(shown + ": cannot read: its " + std::to_string(size) +
@@ -89,12 +93,18 @@ std::string read_opened_input(const FileDescriptor& file, const std::string& sho
         throw too_large(static_cast<unsigned long long>(st.st_size));
     // One read past the size the file has now finds the end at once; a file that grows while
     // it is read is read on, to its end or to the limit.
-    std::string bytes;
+    std::size_t capacity = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
+    std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
-    std::size_t room = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
     for (;;) {
-        if (size + room > bytes.size()) bytes.resize(size + room);
-        const ssize_t n = ::read(file.get(), bytes.data() + size, room);
+        if (size == capacity) {
+            const std::size_t larger = capacity + 64 * 1024;
+            std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(larger);
+            std::memcpy(grown.get(), data.get(), size);
+            data = std::move(grown);
+            capacity = larger;
+        }
+        const ssize_t n = ::read(file.get(), data.get() + size, capacity - size);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -104,12 +114,9 @@ std::string read_opened_input(const FileDescriptor& file, const std::string& sho
         if (size > limit) throw too_large(size);
         // Less than asked for, ending where the file ended when it was looked at: that is the
         // end, and no further read is needed to find it.
-        if (static_cast<std::size_t>(n) < room && size == static_cast<std::size_t>(st.st_size))
-            break;
-        room = 64 * 1024;
+        if (size < capacity && size == static_cast<std::size_t>(st.st_size)) break;
     }
-    bytes.resize(size);
-    return bytes;
+    return FileBytes(std::move(data), size);
 }
 
 Folder::Folder(std::string path) : path_(std::move(path)) {

@@ -4,7 +4,9 @@
 // under a name of their own that take their final name only when they are complete.
 #include <sys/types.h>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tillora {
@@ -41,13 +43,29 @@ std::string kind_of_file(mode_t mode);
 // the cause: "<shown>: cannot open: No such file or directory", "<shown>: cannot read: is a FIFO".
 FileDescriptor open_input(int at, const std::string& path, const std::string& shown);
 
+// The bytes of a file. They are read into memory that is not cleared first: a table read again
+// for every batch request costs the reading alone.
+class FileBytes {
+public:
+    FileBytes() = default;
+    // A copy of bytes that come from elsewhere.
+    explicit FileBytes(std::string_view bytes);
+    FileBytes(std::unique_ptr<char[]> data, std::size_t size)
+        : data_(std::move(data)), size_(size) {}
+
+    std::string_view view() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+
 // The whole content of an input opened as open_input opens it. A file of more than `limit`
 // bytes is a Fault naming `shown` and its size before any of it is read.
-std::string read_input(int at, const std::string& path, const std::string& shown,
-                       std::size_t limit);
+FileBytes read_input(int at, const std::string& path, const std::string& shown, std::size_t limit);
 // The same for a file opened already, which must be a plain file.
-std::string read_opened_input(const FileDescriptor& file, const std::string& shown,
-                              std::size_t limit);
+FileBytes read_opened_input(const FileDescriptor& file, const std::string& shown,
+                            std::size_t limit);
 
 // An open folder. Files inside it are named relative to its descriptor, so renaming or
 // replacing the folder's path while a run works does not move the run's files elsewhere.

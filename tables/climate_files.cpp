@@ -52,12 +52,43 @@ double climate_day_value(std::string_view line) {
 std::vector<double> parse_climate_file(LineReader& lines) {
     lines.skip_line();  // the heading; an empty file has none and fails here
     std::vector<double> days;
+    days.reserve(kDays + 1);
     while (!lines.at_end()) days.push_back(climate_day_value(lines.read_line_view()));
     return days;
 }
 
+namespace {
+
+// The number of day lines of a climate file, as parse_climate_file would read them.
+std::size_t count_climate_days(LineReader& lines) {
+    lines.skip_line();  // the heading, as in parse_climate_file
+    const std::string_view rest = std::string_view(lines.bytes()).substr(lines.position());
+    std::size_t line_feeds = 0;
+    for (const char *p = rest.data(), *end = p + rest.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++line_feeds;
+    return line_feeds + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
+}
+
+// The fault of day d of a file at location position p, which the statistics have no place for.
+[[noreturn]] void no_place_for_day(const LineReader& lines, ScenarioTables& t, int p,
+                                   std::size_t d) {
+    try {
+        (void)t.Niederschlag_Mittel(p, d);
+    } catch (const UnplacedFault& fault) {
+        // Day d is line d + 1 of its file.
+        throw Fault(place(lines.name(), static_cast<int>(d) + 1) + "day " + std::to_string(d) +
+                    " has no place in the rainfall statistics (" + fault.what() + ")");
+    }
+    throw Fault(place(lines.name(), static_cast<int>(d) + 1) + "day " + std::to_string(d) +
+                " has no place in the rainfall statistics");
+}
+
+}  // namespace
+
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
-                       const std::function<void()>& process_events) {
+                       const std::function<void()>& process_events, bool build_statistics) {
     for (int p = 1; p <= 9; ++p) {
         const std::span<double> means = t.Niederschlag_Mittel.row(p);
         std::fill(means.begin() + 1, means.begin() + kDays + 1, 0.0);
@@ -66,19 +97,15 @@ void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
             std::snprintf(yy, sizeof yy, "%02d", year);
             LineReader lines = open_lines(
                 pv.Programmpfad, "climate files/" + pv.Standort_Kuerzel(p, 0) + "_" + yy + ".cli");
-            const std::vector<double> days = parse_climate_file(lines);
-            for (std::size_t d = 1; d <= days.size(); ++d) {
-                try {
-                    // A day past the row is a fault of the table's bounds.
-                    double& mean = d < means.size() ? means[d] : t.Niederschlag_Mittel(p, d);
-                    mean = mean + days[d - 1] * 10 / kYears;
-                } catch (const UnplacedFault& fault) {
-                    // Day d is line d + 1 of its file.
-                    throw Fault(place(lines.name(), static_cast<int>(d) + 1) + "day " +
-                                std::to_string(d) + " has no place in the rainfall statistics (" +
-                                fault.what() + ")");
-                }
+            if (!build_statistics) {
+                // Every file is read and checked all the same: a run ends at the same faults.
+                const std::size_t days = count_climate_days(lines);
+                if (days >= means.size()) no_place_for_day(lines, t, p, means.size());
+                continue;
             }
+            const std::vector<double> days = parse_climate_file(lines);
+            if (days.size() >= means.size()) no_place_for_day(lines, t, p, means.size());
+            for (std::size_t d = 1; d <= days.size(); ++d) means[d] += days[d - 1] * 10 / kYears;
         }
         if (process_events) process_events();
     }

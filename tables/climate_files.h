@@ -19,8 +19,9 @@ double climate_day_value(std::string_view line);
 std::vector<double> parse_climate_file(LineReader& lines);
 
 // Builds Niederschlag_Mittel from the 180 climate files; `process_events` runs after each
-// location's twenty files.
+// location's twenty files. Without `build_statistics` (a run, which shows no chart) every file is
+// read and checked as it would be, with the same faults, but its days are not summed.
 void lade_Klimadateien(const ProcessValues& pv, ScenarioTables& t,
-                       const std::function<void()>& process_events);
+                       const std::function<void()>& process_events, bool build_statistics = true);
 
 }  // namespace tillora

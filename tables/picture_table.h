@@ -3,7 +3,6 @@
 // closed by the field "e".
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,11 @@ namespace tillora {
 // What a picture table file says.
 struct PictureTable {
     std::string file;  // the file's name as found, for faults
-    // For each code, the picture number of each crop column of its row; none for an empty field.
-    std::array<std::vector<std::optional<std::int16_t>>, kCodes> of_code;
+    // For each crop column, the picture number at each code, -1 where the field is empty (as
+    // for a crop column that a row does not reach).
+    std::vector<std::array<std::int16_t, kCodes>> of_crop;
+    // The number of crop columns of each code's row.
+    std::array<std::size_t, kCodes> columns{};
 };
 
 // Reads the lines of a picture table; a Fault names the file, the line and the field.

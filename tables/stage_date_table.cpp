@@ -2,6 +2,7 @@
 // stage-date texts and hibernation flags of every crop row.
 #include "tables/stage_date_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tillora {
@@ -74,22 +75,23 @@ StageDateTable parse_stage_date_table(LineReader& lines) {
 }
 
 void write_stage_date_table(const StageDateTable& table, ScenarioTables& t, int c, int loc) {
-    for (int col = 0; col < kStageColumns; ++col) {
-        t.Stadium_Name(col) = table.Stadium_Name[static_cast<std::size_t>(col)];
-        t.Stadium_Kode(col) = table.Stadium_Kode[static_cast<std::size_t>(col)];
-    }
+    std::copy(table.Stadium_Name.begin(), table.Stadium_Name.end(), t.Stadium_Name.row().begin());
+    std::copy(table.Stadium_Kode.begin(), table.Stadium_Kode.end(), t.Stadium_Kode.row().begin());
     for (std::size_t crop = 0; crop < table.rows.size(); ++crop) {
         const StageDateTable::Row& row = table.rows[crop];
-        // Crop row k is line k + 4; its dates are fields 1 to 11.
-        const int line = static_cast<int>(crop) + 4;
-        int field = 1;
         try {
-            for (int col = 0; col < kStageColumns; ++col, ++field)
-                t.Stadium_Datum(c, loc, crop, col) =
-                    row.Stadium_Datum[static_cast<std::size_t>(col)];
+            std::copy(row.Stadium_Datum.begin(), row.Stadium_Datum.end(),
+                      t.Stadium_Datum.row(c, loc, crop).begin());
+        } catch (const UnplacedFault& e) {
+            // Crop row k is line k + 4; its first date is field 1.
+            throw Fault(place(table.file, static_cast<int>(crop) + 4, 1) + e.what());
+        }
+        try {
             t.Kultur_Merker(c, loc, crop) = row.Kultur_Merker;
         } catch (const UnplacedFault& e) {
-            throw Fault(place(table.file, line, field) + e.what());
+            // The flag is the rest behind field 11.
+            throw Fault(place(table.file, static_cast<int>(crop) + 4, kStageColumns + 1) +
+                        e.what());
         }
     }
 }

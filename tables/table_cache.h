@@ -5,6 +5,7 @@
 // all its faults. Only a parse that succeeded is kept.
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tillora {
@@ -15,12 +16,12 @@ public:
     // The value of `bytes` read under `key` (the file, and whatever else the parse reads), from
     // `parse()` when these bytes were not parsed under that key before.
     template <typename Parse>
-    const Value& value_of(const std::string& key, const std::string& bytes, Parse&& parse) {
+    const Value& value_of(const std::string& key, std::string_view bytes, Parse&& parse) {
         const auto it = parsed_.find(key);
         if (it != parsed_.end() && it->second.first == bytes) return it->second.second;
         Value value = parse();
         auto& entry = parsed_[key];
-        entry.first = bytes;
+        entry.first.assign(bytes.data(), bytes.size());
         entry.second = std::move(value);
         return entry.second;
     }

@@ -17,14 +17,14 @@
 
 namespace tillora {
 
-std::string read_file(const std::string& path) {
+FileBytes read_file(const std::string& path) {
     return read_input(AT_FDCWD, path, path, kMaxDataFileBytes);
 }
 
 std::string_view LineReader::read_other_line() {
     if (at_end()) throw Fault(place(name_, line_ + 1) + "the file ends before this line");
     // A line that ends at CR LF or at a CR alone.
-    const std::string_view bytes(bytes_);
+    const std::string_view bytes = bytes_;
     const std::size_t end = bytes.find('\r', pos_);
     std::string_view line;
     if (end == std::string_view::npos) {

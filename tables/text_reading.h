@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxDataFileBytes = 16 << 20;
 
 // The bytes of a data file; a Fault naming the path and the cause when it cannot be read, is
 // not a plain file or is larger than kMaxDataFileBytes.
-std::string read_file(const std::string& path);
+FileBytes read_file(const std::string& path);
 
 // How lines end: the tables, the climate files and the batch input end their lines at CR LF or
 // at a LF alone; the version page at CR LF or at a CR alone.
@@ -30,8 +30,22 @@ enum class LineEnds { CrLfOrLf, CrLfOrCr };
 // opens no further line.
 class LineReader {
 public:
-    LineReader(std::string display_name, std::string bytes, LineEnds ends = LineEnds::CrLfOrLf)
-        : name_(std::move(display_name)), bytes_(std::move(bytes)), ends_(ends) {}
+    LineReader(std::string display_name, FileBytes bytes, LineEnds ends = LineEnds::CrLfOrLf)
+        : name_(std::move(display_name)),
+          file_(std::move(bytes)),
+          bytes_(file_.view()),
+          ends_(ends) {}
+    LineReader(std::string display_name, std::string_view bytes, LineEnds ends = LineEnds::CrLfOrLf)
+        : LineReader(std::move(display_name), FileBytes(bytes), ends) {}
+    // A moved reader keeps its bytes where they are, and the lines read stay valid.
+    LineReader(LineReader&& other) noexcept
+        : name_(std::move(other.name_)),
+          file_(std::move(other.file_)),
+          bytes_(file_.view()),
+          ends_(other.ends_),
+          pos_(other.pos_),
+          line_(other.line_) {}
+    LineReader(const LineReader&) = delete;
 
     bool at_end() const { return pos_ >= bytes_.size(); }
     // The next line without its line end; reading past the end is a Fault.
@@ -58,14 +72,16 @@ public:
     // The number of the line read last (1 for the first line).
     int line_number() const { return line_; }
     const std::string& name() const { return name_; }
-    // All the bytes of the file.
-    const std::string& bytes() const { return bytes_; }
+    // All the bytes of the file, and where the next line begins in them.
+    std::string_view bytes() const { return bytes_; }
+    std::size_t position() const { return pos_; }
 
 private:
     std::string_view read_other_line();
 
     std::string name_;
-    std::string bytes_;
+    FileBytes file_;
+    std::string_view bytes_;  // the bytes of file_
     LineEnds ends_;
     std::size_t pos_ = 0;
     int line_ = 0;

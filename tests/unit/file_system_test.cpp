@@ -45,7 +45,7 @@ TEST(Inputs, MustBePlainFilesAndOpenWithoutWaiting) {
                   std::string(name) + ": " + cause);
     }
     const Folder folder(dir.path());
-    EXPECT_EQ(read_input(folder.fd(), "plain.tab", "plain.tab", 3), "x\r\n");
+    EXPECT_EQ(read_input(folder.fd(), "plain.tab", "plain.tab", 3).view(), "x\r\n");
     for (const auto& [name, cause] : cases)
         EXPECT_EQ(fault_message([&, name = name] { read_input(AT_FDCWD, dir / name, name, 3); }),
                   std::string(name) + ": " + cause);

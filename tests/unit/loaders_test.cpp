@@ -778,38 +778,61 @@ TEST(ClimateLoader, ADayValueReadsAsItsFieldWithBlanksRemoved) {
     EXPECT_EQ(climate_day_value("01.01.07 12345.678"), 12345.678);
 }
 
-TEST(ClimateLoader, FaultsNameTheFileAndLine) {
+TEST(ClimateLoader, FaultsNameTheFileAndLineAlsoWhereNoStatisticsAreBuilt) {
+    auto day_376_in_K_09 = [](const std::string& name, std::vector<std::string>& lines) {
+        if (name == "K_09.cli")
+            for (int d = 366; d <= 376; ++d) lines.push_back(day_line(d, "0.1"));
+    };
+    auto P_26_empty = [](const std::string& name, std::vector<std::string>& lines) {
+        if (name == "P_26.cli") lines.clear();
+    };
     struct Row {
         std::function<void(const std::string&, std::vector<std::string>&)> edit;
         std::string message;
     };
-    const Row rows[] =
-        {
-            {[](const std::string& name, std::vector<std::string>& lines) {
-        if (name == "K_09.cli")
-            for (int d = 366; d <= 376; ++d) lines.push_back(day_line(d, "0.1"));
-             },
-             "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
-             "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
-            {[](const std::string& name, std::vector<std::string>& lines) {
-        if (name == "P_26.cli") lines.clear();
-             },
-             "climate files/P_26.cli, line 1: the file ends before this line"},
-              };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.message);
+    const Row rows[] = {
+        {day_376_in_K_09,
+         "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
+         "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
+        {P_26_empty, "climate files/P_26.cli, line 1: the file ends before this line"},
+    };
+    // A run builds no statistics, since it draws no chart, but reads every file all the same.
+    for (bool build : {true, false}) {
+        SCOPED_TRACE(build ? "statistics built" : "files only checked");
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.message);
+            ClimateFolder f;
+            f.write_all(r.edit);
+            EXPECT_EQ(fault_message([&] { lade_Klimadateien(f.pv, f.t, {}, build); }), r.message);
+        }
         ClimateFolder f;
-        f.write_all(r.edit);
-        EXPECT_EQ(fault_message([&] { lade_Klimadateien(f.pv, f.t, {}); }), r.message);
+        f.write_all([](const std::string&, std::vector<std::string>&) {});
+        std::remove((f.dir / "climate files/S_15.cli").c_str());
+        EXPECT_EQ(fault_message([&] { lade_Klimadateien(f.pv, f.t, {}, build); }),
+                  f.dir / "climate files/S_15.cli" + ": file not found");
+        Folder empty;
+        EXPECT_EQ(fault_message([&] { lade_Klimadateien(empty.pv, empty.t, {}, build); }),
+                  empty.dir / "climate files/C_07.cli" + ": file not found");
     }
+}
+
+TEST(ClimateLoader, FilesOnlyCheckedAddNothingAndTakeTheirFullLength) {
     ClimateFolder f;
-    f.write_all([](const std::string&, std::vector<std::string>&) {});
-    std::remove((f.dir / "climate files/S_15.cli").c_str());
-    EXPECT_EQ(fault_message([&] { lade_Klimadateien(f.pv, f.t, {}); }),
-              f.dir / "climate files/S_15.cli" + ": file not found");
-    Folder empty;
-    EXPECT_EQ(fault_message([&] { lade_Klimadateien(empty.pv, empty.t, {}); }),
-              empty.dir / "climate files/C_07.cli" + ": file not found");
+    // 375 day lines, the most a file may have, the last one without its line end.
+    f.write_all([](const std::string& name, std::vector<std::string>& lines) {
+        lines[1] = day_line(1, "0.5");
+        if (name == "T_26.cli")
+            for (int d = 366; d <= 375; ++d) lines.push_back(day_line(d, "0.1"));
+    });
+    std::string t26 = test::read_file_bytes(f.dir / "climate files/t_26.cli");
+    test::write_file(f.dir / "climate files/t_26.cli", t26.substr(0, t26.size() - 2));
+    std::vector<double> at_events;
+    lade_Klimadateien(
+        f.pv, f.t, [&] { at_events.push_back(0); }, false);
+    EXPECT_EQ(at_events.size(), 9u);
+    for (int p = 1; p <= 9; ++p) EXPECT_EQ(f.t.Niederschlag_Mittel(p, 1), 0.0) << p;
+    lade_Klimadateien(f.pv, f.t, {}, true);
+    EXPECT_DOUBLE_EQ(f.t.Niederschlag_Mittel(9, 375), 0.1 * 10 / 20);
 }
 
 }  // namespace
