@@ -1,7 +1,7 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
+#include <dlfcn.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -10,13 +10,10 @@
 #include "mainwindow/main_window.h"
 #include "platform/fault.h"
 #include "platform/headless_host.h"
+#include "qt/window_module.h"
 #include "runs/progress_echo.h"
 #include "runs/run_dispatch.h"
 #include "tables/program_folder.h"
-
-#ifdef TILLORA_WITH_VIEW
-#include "qt/interactive.h"
-#endif
 
 namespace {
 
@@ -53,8 +50,39 @@ int run_headless(const std::string& command_line) {
     }
 }
 
+// The window is the window module's, loaded from the program folder for an interactive start only.
+int run_window(int argc, char** argv, const std::string& command_line) {
+    std::string path;
+    try {
+        path = tillora::Programmverzeichnis() + "/" + tillora::kWindowModuleFile;
+    } catch (const std::exception& e) {
+        to_standard_error(std::string("tillora: ") + e.what() + "\n");
+        return 1;
+    }
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        if (::access(path.c_str(), F_OK) != 0) {
+            to_standard_error("tillora: the window module " + path +
+                              " is missing; the runs /B, /G and /S work without it\n");
+        } else {
+            to_standard_error("tillora: the window module " + path +
+                              " cannot be loaded: " + ::dlerror() + "\n");
+        }
+        return 1;
+    }
+    const auto run =
+        reinterpret_cast<tillora::WindowModuleEntry>(::dlsym(module, tillora::kWindowModuleEntry));
+    if (!run) {
+        to_standard_error("tillora: the window module " + path + " has no entry " +
+                          tillora::kWindowModuleEntry + "\n");
+        return 1;
+    }
+    return run(argc, argv, command_line.c_str());
+}
+
 }  // namespace
 
+// Reads the command line: a run works on the headless host, anything else opens the window.
 int main(int argc, char** argv) {
     // The process arguments joined with single blanks give the command line.
     std::string command_line;
@@ -66,10 +94,5 @@ int main(int argc, char** argv) {
     // matter for that.
     const tillora::CommandLine cl = tillora::parse_command_line(command_line, ".");
     if (tillora::is_run_switch(cl.Aufruf_Schalter)) return run_headless(command_line);
-#ifdef TILLORA_WITH_VIEW
-    return tillora::run_interactive(argc, argv, command_line);
-#else
-    std::fprintf(stderr, "tillora: this build has no window; the runs /B, /G and /S work\n");
-    return 1;
-#endif
+    return run_window(argc, argv, command_line);
 }

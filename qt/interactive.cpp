@@ -1,4 +1,4 @@
-#include "qt/interactive.h"
+#include "qt/window_module.h"
 
 #include <dlfcn.h>
 
@@ -106,3 +106,8 @@ int run_interactive(int argc, char** argv, const std::string& command_line) {
 }
 
 }  // namespace tillora
+
+extern "C" __attribute__((visibility("default"))) int tillora_run_interactive(
+    int argc, char** argv, const char* command_line) {
+    return tillora::run_interactive(argc, argv, command_line);
+}

@@ -15,8 +15,15 @@ namespace tillora::test {
 
 ProgramFolder::ProgramFolder() {
     std::filesystem::copy_file(TILLORA_BINARY, exe());
+    if (!window_module().empty())
+        std::filesystem::copy_file(TILLORA_WINDOW_MODULE, window_module());
     copy_tree(fixture("runs_tables"), folder_.path());
     write_climate_files(folder_.path());
+}
+
+std::string ProgramFolder::window_module() const {
+    const std::string built = TILLORA_WINDOW_MODULE;
+    return built.empty() ? "" : folder_ / std::filesystem::path(built).filename();
 }
 
 ProgramFolder::Result ProgramFolder::run(const std::string& args) const {

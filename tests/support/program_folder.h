@@ -1,6 +1,7 @@
 #pragma once
-// A program folder for the end-to-end tests: the built executable with the small run tables of
-// tests/fixtures/runs_tables and 180 climate files of a heading line beside it.
+// A program folder for the end-to-end tests: the built executable and its window module (where
+// the build has one) with the small run tables of tests/fixtures/runs_tables and 180 climate
+// files of a heading line beside it.
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <string>
@@ -22,6 +23,8 @@ class ProgramFolder {
 public:
     ProgramFolder();
     std::string exe() const { return folder_ / "tillora"; }
+    // The window module beside the executable ("" for a build without one).
+    std::string window_module() const;
     std::string operator/(const std::string& name) const { return folder_ / name; }
     const std::string& path() const { return folder_.path(); }
 
