@@ -28,7 +28,7 @@ int harvest_days(int h) {
 }  // namespace
 
 bool PossibleCodes::operator()(int code) const {
-    if (code < 0 || code >= kCodesInTable) {
+    if (code < 0 || static_cast<std::size_t>(code) >= of_code.size()) {
         const long indices[2] = {crop, code};
         const std::size_t sizes[2] = {kCrops, kCodesInTable};
         throw_index_fault("moegliches_Stadium", indices, 2, sizes);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,16 +13,16 @@
 namespace tillora {
 
 // The possible codes of one crop, moegliches_Stadium(crop, 0..100), as the BBCH distance reads
-// them. A code outside 0..100 is the fault of the table's bounds.
+// them where they stand in the table. A code outside 0..100 is the fault of the table's bounds.
 struct PossibleCodes {
     int crop = 0;  // the crop's index, named in that fault
-    std::array<std::int16_t, kCodesInTable> of_code{};
+    std::span<const std::int16_t> of_code;
     bool operator()(int code) const;
 };
 
 // What the rule needs of the window and the tables for one estimate; the rule keeps nothing of
-// it. The stage-date texts are read where they stand in the tables, so an input is made for an
-// estimate and used at once.
+// it. The stage-date texts and the possible codes are read where they stand in the tables, so an
+// input is made for an estimate and used at once.
 struct DateRuleInput {
     int code = 0;           // the numeric value of the selected code text
     std::string code_text;  // the selected code text ("00".."99")

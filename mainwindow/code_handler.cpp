@@ -25,21 +25,20 @@ DateRuleInput Tillora::date_rule_input(int code, const std::string& code_text) {
     DateRuleInput in;
     in.code = code;
     in.code_text = code_text;
-    // The tables' rows are read as a whole; a row outside a table is its fault.
+    // The tables' rows are read as a whole; a row outside a table, or a count past the dated
+    // stages' row, is its fault.
     const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);
     in.dated_count = Anzahl_Stadien_mit_Datum(cc);
-    for (int k = 0; k < in.dated_count; ++k)
-        in.dated_columns.at(static_cast<std::size_t>(k)) =
-            static_cast<std::size_t>(k) < dated.size() ? dated[static_cast<std::size_t>(k)]
-                                                       : Stadien_mit_Datum(cc, k);
+    if (in.dated_count > static_cast<int>(dated.size()))
+        (void)Stadien_mit_Datum(cc, in.dated_count - 1);
+    std::copy_n(dated.begin(), std::max(in.dated_count, 0), in.dated_columns.begin());
     const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
     std::copy(opening_codes.begin(), opening_codes.end(), in.Stadium_Kode.begin());
     const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
     std::copy(dates.begin(), dates.end(), in.stage_dates.begin());
     in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
     in.possible.crop = crop;
-    const std::span<const std::int16_t> possible = t.moegliches_Stadium.row(crop);
-    std::copy(possible.begin(), possible.end(), in.possible.of_code.begin());
+    in.possible.of_code = t.moegliches_Stadium.row(crop);
     in.Stadium_Spanne = Stadium_Spanne;
     return in;
 }
@@ -64,8 +63,9 @@ void Tillora::L_BBCH_Kode_Click(int) {
     // The stage list follows the code: the last listed stage whose opening code is at most the
     // code. Its own handler stays quiet meanwhile, or it would select another code.
     int position = BBCH_Stadium[cc].count() - 1;
+    const std::span<const std::int16_t> columns = Listen_Spalte.row();
     for (int p = 0; p < kStageColumns; ++p) {
-        if (code < Mikrostadium(Listen_Spalte(p))) {
+        if (code < Mikrostadium(columns[static_cast<std::size_t>(p)])) {
             position = p - 1;
             break;
         }

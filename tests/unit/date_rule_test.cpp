@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@ struct Crop {
     std::vector<std::string> dates;  // stage columns 0..10
     std::uint8_t flag = 0;
     PossibleCode possible = [](int code) { return code >= 0 && code <= 99; };
+    // The possible-stage table's row of the crop, as the input reads it.
+    mutable std::array<std::int16_t, kCodesInTable> possible_codes{};
 };
 
 // The principal-stage ranges with which the lists are built: 0..8, 9..10, the decades, 90..91.
@@ -50,7 +53,8 @@ DateRuleInput input_for(const Crop& crop, int code) {
     }
     in.Kultur_Merker = crop.flag;
     for (int k = 0; k < kCodesInTable; ++k)
-        in.possible.of_code[static_cast<std::size_t>(k)] = crop.possible(k) ? 1 : 0;
+        crop.possible_codes[static_cast<std::size_t>(k)] = crop.possible(k) ? 1 : 0;
+    in.possible.of_code = crop.possible_codes;
     return in;
 }
 
