@@ -302,20 +302,7 @@ TEST(LineEnds, FilesWithLineFeedsAloneGiveTheSameOutputsAsTheirCrLfTwins) {
     const std::string input = read_file_bytes(fixture("runs_batch") + "/bbch.in");
     write_file(with_crlf / "bbch.in", input);
     write_file(with_lf / "bbch.in", lf_only(input));
-    for (const char* r : {"/B", "/G", "/S"}) {
-        SCOPED_TRACE(r);
-        const auto a = crlf.run({r, with_crlf.path()});
-        const auto b = lf.run({r, with_lf.path()});
-        EXPECT_EQ(a.status, 0);
-        EXPECT_EQ(b.status, 0) << b.err;
-        EXPECT_EQ(b.err, "");
-    }
-    EXPECT_EQ(names_in(with_crlf.path()), names_in(with_lf.path()));
-    for (const std::string& n : names_in(with_crlf.path())) {
-        if (n == "bbch.in") continue;
-        SCOPED_TRACE(n);
-        EXPECT_EQ(read_file_bytes(with_lf / n), read_file_bytes(with_crlf / n));
-    }
+    expect_same_run_outputs(crlf, with_crlf.path(), lf, with_lf.path());
     EXPECT_EQ(read_file_bytes(with_lf / "bbch.out"), expected_output("runs_batch", "bbch.out"));
 }
 

@@ -57,19 +57,7 @@ TEST(WindowModule, TheRunsWriteTheSameFilesWithoutIt) {
     TempFolder a, b;
     write_file(a / "bbch.in", input);
     write_file(b / "bbch.in", input);
-    for (const char* r : {"/B", "/G", "/S"}) {
-        SCOPED_TRACE(r);
-        const auto ra = with.run({r, a.path()});
-        const auto rb = without.run({r, b.path()});
-        EXPECT_EQ(ra.status, 0);
-        EXPECT_EQ(rb.status, 0) << rb.err;
-        EXPECT_EQ(rb.err, "");
-    }
-    ASSERT_EQ(names_in(a.path()), names_in(b.path()));
-    for (const std::string& n : names_in(a.path())) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(read_file_bytes(b / n), read_file_bytes(a / n));
-    }
+    expect_same_run_outputs(with, a.path(), without, b.path());
 }
 
 TEST(WindowModule, AnInteractiveStartWithoutItSaysWhereItLookedAndEnds) {

@@ -121,4 +121,22 @@ ProgramFolder::Result ProgramFolder::Started::wait() {
     return r;
 }
 
+void expect_same_run_outputs(const ProgramFolder& a, const std::string& in_a,
+                             const ProgramFolder& b, const std::string& in_b) {
+    for (const char* r : {"/B", "/G", "/S"}) {
+        SCOPED_TRACE(r);
+        const auto ra = a.run({r, in_a});
+        const auto rb = b.run({r, in_b});
+        EXPECT_EQ(ra.status, 0) << ra.err;
+        EXPECT_EQ(rb.status, 0) << rb.err;
+        EXPECT_EQ(rb.err, "");
+    }
+    ASSERT_EQ(names_in(in_a), names_in(in_b));
+    for (const std::string& n : names_in(in_a)) {
+        if (n == "bbch.in") continue;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(read_file_bytes(in_b + "/" + n), read_file_bytes(in_a + "/" + n));
+    }
+}
+
 }  // namespace tillora::test

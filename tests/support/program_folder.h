@@ -63,4 +63,10 @@ private:
     TempFolder scratch_;
 };
 
+// Runs /B, /G and /S with program `a` in folder `in_a` and with program `b` in folder `in_b`
+// (each folder holding its bbch.in), expects every run to succeed, b's without a word on standard
+// error, and both folders to end with the same names and, but for bbch.in, the same bytes.
+void expect_same_run_outputs(const ProgramFolder& a, const std::string& in_a,
+                             const ProgramFolder& b, const std::string& in_b);
+
 }  // namespace tillora::test
