@@ -125,26 +125,41 @@ Folder::Folder(std::string path) : path_(std::move(path)) {
     if (!fd_.is_open()) throw Fault(path_ + ": cannot open the folder: " + std::strerror(errno));
 }
 
-std::vector<std::string> Folder::names() const {
-    // The listing reads through a descriptor of its own, which closedir takes with it.
-    const int fd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        throw Fault(path_ + ": cannot list the folder: " + std::strerror(error));
-    }
-    std::vector<std::string> names;
+int list_folder(FileDescriptor folder, std::vector<FolderEntry>& entries) {
+    DIR* d = ::fdopendir(folder.get());
+    if (!d) return errno;
+    (void)folder.release();  // closedir closes it
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(d);
         if (!e) break;
-        const std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
+        std::string n = e->d_name;
+        if (n != "." && n != "..") entries.push_back({std::move(n), e->d_type});
     }
     const int error = errno;
     ::closedir(d);
-    if (error != 0) throw Fault(path_ + ": cannot list the folder: " + std::strerror(error));
+    return error;
+}
+
+namespace {
+
+// The names in the open folder `folder`: 0, or the error number when it cannot be listed. The
+// listing reads through a descriptor of its own, so that `folder` stays as it is.
+int list_names(int folder, std::vector<std::string>& names) {
+    FileDescriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!own.is_open()) return errno;
+    std::vector<FolderEntry> entries;
+    const int error = list_folder(std::move(own), entries);
+    for (FolderEntry& e : entries) names.push_back(std::move(e.name));
+    return error;
+}
+
+}  // namespace
+
+std::vector<std::string> Folder::names() const {
+    std::vector<std::string> names;
+    if (const int error = list_names(fd_.get(), names))
+        throw Fault(path_ + ": cannot list the folder: " + std::strerror(error));
     return names;
 }
 
@@ -200,17 +215,14 @@ std::string temporary_name(const std::string& name) {
 }  // namespace
 
 void remove_abandoned_files(int folder) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        if (fd >= 0) ::close(fd);
-        return;  // nothing can be cleared; the run itself reports a folder it cannot use
-    }
-    std::vector<std::string> found;
-    while (const dirent* e = ::readdir(d))
-        if (is_temporary_name(e->d_name)) found.emplace_back(e->d_name);
-    ::closedir(d);
-    for (const std::string& n : found) {
+    std::vector<std::string> names;
+    // A folder that cannot be listed has nothing to clear; whoever uses it reports that.
+    if (list_names(folder, names) == 0) remove_abandoned_files(folder, names);
+}
+
+void remove_abandoned_files(int folder, const std::vector<std::string>& names) {
+    for (const std::string& n : names) {
+        if (!is_temporary_name(n)) continue;
         FileDescriptor f(
             ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat held {

@@ -67,6 +67,17 @@ FileBytes read_input(int at, const std::string& path, const std::string& shown, 
 FileBytes read_opened_input(const FileDescriptor& file, const std::string& shown,
                             std::size_t limit);
 
+// An entry of a folder listing, with the kind the listing gives: DT_REG, DT_DIR, DT_LNK, or
+// DT_UNKNOWN where the file system does not say.
+struct FolderEntry {
+    std::string name;
+    unsigned char type;
+};
+
+// The entries of the folder open as `folder`, "." and ".." left out: 0, or the error number when
+// it cannot be listed. The listing takes the descriptor and closes it.
+int list_folder(FileDescriptor folder, std::vector<FolderEntry>& entries);
+
 // An open folder. Files inside it are named relative to its descriptor, so renaming or
 // replacing the folder's path while a run works does not move the run's files elsewhere.
 class Folder {
@@ -100,6 +111,8 @@ private:
 // ReplacingFile gives its file on the way to the final name. A writer's file is locked for as
 // long as the writer lives, so a file still being written is never taken.
 void remove_abandoned_files(int folder);
+// The same, among `names`, the names the folder was found to hold.
+void remove_abandoned_files(int folder, const std::vector<std::string>& names);
 
 // A file that replaces `name` in a folder: written as a file without a name (or, where the file
 // system cannot make one, under a name of its own), it takes `name` by an atomic rename when

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-
 #include "runs/batch_request.h"
 #include "runs/code_allocation.h"
 #include "runs/output_file.h"
@@ -57,10 +55,9 @@ std::vector<std::string> answer(Tillora& w, std::string_view line) {
     return row;
 }
 
-// The name of the batch input in the run folder, matched without regard to letter case (an
-// exact match wins); nothing when the folder holds none.
-std::optional<std::string> batch_input_name(const Folder& folder) {
-    std::vector<std::string> names = folder.names();
+// The name of the batch input among the run folder's names, matched without regard to letter
+// case (an exact match wins); nothing when the folder holds none.
+std::optional<std::string> batch_input_name(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     std::optional<std::string> found;
     for (const std::string& n : names) {
@@ -76,8 +73,9 @@ void batch_run(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
 
-    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis);
-    const std::optional<std::string> input = batch_input_name(folder);
+    RunFolder run = open_run_folder(w.pv.Aufruf_Verzeichnis);
+    const Folder& folder = run.folder;
+    const std::optional<std::string> input = batch_input_name(std::move(run.names));
     if (!input) {
         // Nothing to answer: the program ends quietly.
         w.host.quit();

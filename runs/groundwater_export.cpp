@@ -27,7 +27,7 @@ void groundwater_export(Tillora& w) {
     show_progress(w, "Creating Input files for Lixor!");
     w.host.process_events();
 
-    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis);
+    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis).folder;
     List& locations = w.Standort[0];
     List& crops = w.Kultur[0];
     const int n = locations.count();

@@ -26,12 +26,14 @@ void select_location(Tillora& window, int c, int i) {
     if (already) window.Standort_Click(c);
 }
 
-Folder open_run_folder(const std::string& Aufruf_Verzeichnis) {
-    Folder folder(Aufruf_Verzeichnis.empty() ? std::string("/") : Aufruf_Verzeichnis);
-    folder.names();  // a folder that cannot be listed is no run folder either
-    folder.lock([] {});
-    remove_abandoned_files(folder.fd());
-    return folder;
+RunFolder open_run_folder(const std::string& Aufruf_Verzeichnis) {
+    RunFolder run{Folder(Aufruf_Verzeichnis.empty() ? std::string("/") : Aufruf_Verzeichnis), {}};
+    run.folder.lock([] {});
+    // Listed once the lock is held: what a run before this one left is there to be seen. A folder
+    // that cannot be listed is no run folder either.
+    run.names = run.folder.names();
+    remove_abandoned_files(run.folder.fd(), run.names);
+    return run;
 }
 
 void show_progress(Tillora& window, const std::string& caption) {

@@ -2,6 +2,7 @@
 // The three runs that the run dispatch starts. Each sets its start caption, works through the
 // window's lists, writes its output file(s) and returns when the program is to end.
 #include <string>
+#include <vector>
 
 #include "mainwindow/main_window.h"
 #include "platform/file_system.h"
@@ -25,10 +26,16 @@ void surface_water_export(Tillora& window);
 // for the location and crop that the run asks for.
 void select_location(Tillora& window, int c, int i);
 
+// The run folder of a run, held for its length, and the names it held once the run had it.
+struct RunFolder {
+    Folder folder;
+    std::vector<std::string> names;
+};
+
 // Opens the run folder for the length of a run: a Fault naming it and the cause when it is not
 // there, is not a folder or cannot be read. Holds the folder's lock, so that a second run in the
-// same folder waits until this one has ended, and clears what killed runs left there.
-Folder open_run_folder(const std::string& Aufruf_Verzeichnis);
+// same folder waits until this one has ended, then lists it and clears what killed runs left.
+RunFolder open_run_folder(const std::string& Aufruf_Verzeichnis);
 
 // Runs `body`, which writes `out`. When a fault ends it, the whole lines written so far take the
 // file's name before the fault goes on; when they cannot, both faults are reported.

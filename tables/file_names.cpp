@@ -1,6 +1,7 @@
 #include "tables/file_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/file_system.h"
 
 namespace tillora {
 
@@ -17,32 +19,18 @@ std::string upper_ascii(std::string s) {
     return s;
 }
 
-namespace {
-struct FolderEntry {
-    std::string name;
-    unsigned char type;  // the kind the listing gives: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
-};
-}  // namespace
-
 // The entries of a folder; none when there is no such folder. A folder that is there but cannot
 // be listed is a Fault naming it and the cause: taking it for an empty one would hide the cause.
 static std::vector<FolderEntry> folder_entries(const std::string& folder) {
     std::vector<FolderEntry> entries;
-    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) {
+    FileDescriptor d(::open(folder.empty() ? "." : folder.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!d.is_open()) {
         if (errno == ENOENT || errno == ENOTDIR) return entries;
         throw Fault(folder + ": cannot list the folder: " + std::strerror(errno));
     }
-    for (;;) {
-        errno = 0;
-        dirent* e = ::readdir(d);
-        if (!e) break;
-        std::string n = e->d_name;
-        if (n != "." && n != "..") entries.push_back({std::move(n), e->d_type});
-    }
-    const int error = errno;
-    ::closedir(d);
-    if (error != 0) throw Fault(folder + ": cannot list the folder: " + std::strerror(error));
+    if (const int error = list_folder(std::move(d), entries))
+        throw Fault(folder + ": cannot list the folder: " + std::strerror(error));
     return entries;
 }
 
