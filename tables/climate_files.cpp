@@ -62,13 +62,7 @@ namespace {
 // The number of day lines of a climate file, as parse_climate_file would read them.
 std::size_t count_climate_days(LineReader& lines) {
     lines.skip_line();  // the heading, as in parse_climate_file
-    const std::string_view rest = std::string_view(lines.bytes()).substr(lines.position());
-    std::size_t line_feeds = 0;
-    for (const char *p = rest.data(), *end = p + rest.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-         ++p)
-        ++line_feeds;
-    return line_feeds + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
+    return lines.lines_left();
 }
 
 // The fault of day d of a file at location position p, which the statistics have no place for.

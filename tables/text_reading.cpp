@@ -39,6 +39,16 @@ std::string_view LineReader::read_other_line() {
     return line;
 }
 
+std::size_t LineReader::lines_left() const {
+    const std::string_view rest = bytes_.substr(pos_);
+    std::size_t line_feeds = 0;
+    for (const char *p = rest.data(), *end = p + rest.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++line_feeds;
+    return line_feeds + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
+}
+
 bool StreamLineReader::at_end() {
     while (begin_ >= held_.size()) {
         held_.clear();
@@ -78,9 +88,8 @@ std::string_view StreamLineReader::read_line() {
         const std::size_t lf = held_.find('\n', searched);
         if (lf != std::string::npos || ended_) {
             const std::size_t end = lf != std::string::npos ? lf : held_.size();
-            std::size_t line_end = end;
-            if (lf != std::string::npos && line_end > begin_ && held_[line_end - 1] == '\r')
-                --line_end;
+            const std::size_t line_end =
+                lf != std::string::npos ? before_line_end(held_.data(), begin_, end) : end;
             const std::string_view line(held_.data() + begin_, line_end - begin_);
             begin_ = lf != std::string::npos ? end + 1 : held_.size();
             ++line_;

@@ -25,6 +25,12 @@ FileBytes read_file(const std::string& path);
 // at a LF alone; the version page at CR LF or at a CR alone.
 enum class LineEnds { CrLfOrLf, CrLfOrCr };
 
+// Where the text of a line that begins at `begin` ends, when the line ends at the LF at `lf`: a
+// CR just before it is part of the line end.
+inline std::size_t before_line_end(const char* data, std::size_t begin, std::size_t lf) {
+    return lf > begin && data[lf - 1] == '\r' ? lf - 1 : lf;
+}
+
 // Lines of a byte buffer. A line ends at CR LF or at a LF alone (or, where asked, at CR LF or a
 // CR alone); a CR alone stays in the line (where asked, a LF alone). A line end at the very end
 // opens no further line.
@@ -58,8 +64,7 @@ public:
             const void* lf = std::memchr(data + pos_, '\n', size - pos_);
             const std::size_t end =
                 lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-            std::size_t line_end = end;
-            if (lf && line_end > pos_ && data[line_end - 1] == '\r') --line_end;
+            const std::size_t line_end = lf ? before_line_end(data, pos_, end) : end;
             const std::string_view line(data + pos_, line_end - pos_);
             pos_ = lf ? end + 1 : size;
             ++line_;
@@ -72,9 +77,10 @@ public:
     // The number of the line read last (1 for the first line).
     int line_number() const { return line_; }
     const std::string& name() const { return name_; }
-    // All the bytes of the file, and where the next line begins in them.
+    // All the bytes of the file.
     std::string_view bytes() const { return bytes_; }
-    std::size_t position() const { return pos_; }
+    // The number of lines left, counted without reading them, as LineEnds::CrLfOrLf reads them.
+    std::size_t lines_left() const;
 
 private:
     std::string_view read_other_line();
