@@ -256,6 +256,21 @@ int line_of(const std::string& bytes, std::size_t at) {
     return line;
 }
 
+// Damage to a program folder: the table `name` replaced by a folder, or by a link to `target`.
+using Damage = std::function<void(const ProgramFolder&)>;
+Damage folder_in_place_of(std::string name) {
+    return [name](const ProgramFolder& p) {
+        fs::remove(p / name);
+        fs::create_directory(p / name);
+    };
+}
+Damage link_in_place_of(std::string name, std::string target) {
+    return [name, target](const ProgramFolder& p) {
+        fs::remove(p / name);
+        fs::create_symlink(target, p / name);
+    };
+}
+
 TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
     const std::string sw_interception =
         read_file_bytes(fixture("runs_tables") + "/Crop_SW_interception.tab");
@@ -273,44 +288,33 @@ TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
 
     struct Case {
         std::string what, table;
-        std::function<void(const ProgramFolder&)> damage;
+        Damage damage;
         std::string message;  // what the message begins with, behind "tillora: " and the folder
     };
     const std::vector<Case> cases =
         {
-            {"picture table is a folder", "Picture_SW.tab",
-             [](const ProgramFolder& p) {
-        fs::remove(p / "Picture_SW.tab");
-        fs::create_directory(p / "Picture_SW.tab");
-             },
+            {"picture table is a folder", "Picture_SW.tab", folder_in_place_of("Picture_SW.tab"),
              "/Picture_SW.tab: cannot read: is a directory"},
             {"interception table is a loop of links", "Crop_SW_interception.tab",
-             [](const ProgramFolder& p) {
-        fs::remove(p / "Crop_SW_interception.tab");
-        fs::create_symlink("Crop_SW_interception.tab", p / "Crop_SW_interception.tab");
-             },
+             link_in_place_of("Crop_SW_interception.tab", "Crop_SW_interception.tab"),
              "/Crop_SW_interception.tab: cannot open: Too many levels of symbolic links"},
-                            {"stage-date table is a loop of links", "BBCH_SW_D3.tab",
-                             [](const ProgramFolder& p) {
-        fs::remove(p / "BBCH_SW_D3.tab");
-        fs::create_symlink("BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
-                             },
-                             "/BBCH_SW_D3.tab: cannot open: Too many levels of symbolic links"},
-        {"stage-date table is a dangling link", "BBCH_SW_D3.tab",
-         [](const ProgramFolder& p) {
-        fs::remove(p / "BBCH_SW_D3.tab");
-        fs::create_symlink("gone/BBCH_SW_D3.tab", p / "BBCH_SW_D3.tab");
-         },
-         "/BBCH_SW_D3.tab: cannot open: No such file or directory"},
-        {"interception table cut in a row", "Crop_SW_interception.tab",
-         [&](const ProgramFolder& p) {
+            {"stage-date table is a loop of links", "BBCH_SW_D3.tab",
+             link_in_place_of("BBCH_SW_D3.tab", "BBCH_SW_D3.tab"),
+             "/BBCH_SW_D3.tab: cannot open: Too many levels of symbolic links"},
+            {"stage-date table is a dangling link", "BBCH_SW_D3.tab",
+             link_in_place_of("BBCH_SW_D3.tab", "gone/BBCH_SW_D3.tab"),
+             "/BBCH_SW_D3.tab: cannot open: No such file or directory"},
+            {"interception table cut in a row", "Crop_SW_interception.tab",
+             [&](const ProgramFolder& p) {
         write_file(p / "Crop_SW_interception.tab", sw_interception.substr(0, cut_interception));
-         },
-         ""},
-        {"stage-date table cut in a row", "BBCH_SW_D3.tab",
-         [&](const ProgramFolder& p) { write_file(p / "BBCH_SW_D3.tab", d3.substr(0, cut_d3)); },
-         ""},
-        };
+             },
+             ""},
+            {"stage-date table cut in a row", "BBCH_SW_D3.tab",
+             [&](const ProgramFolder& p) {
+        write_file(p / "BBCH_SW_D3.tab", d3.substr(0, cut_d3));
+             },
+             ""},
+                            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolder p;
@@ -341,27 +345,19 @@ TEST(DataTableFaults, AnUnreadableOrCutTableEndsTheRunWithThePlaceAndTheCause) {
 TEST(DataTableFaults, AFaultAtStartUpEndsTheRunBeforeAnyFileIsMade) {
     struct Case {
         std::string what, run;
-        std::function<void(const ProgramFolder&)> damage;
+        Damage damage;
         std::string message;
     };
-    const std::vector<Case> cases =
-        {
-            {"climate folder missing", "/G",
-             [](const ProgramFolder& p) { fs::remove_all(p / "climate files"); },
-             "/climate files/C_07.cli: file not found"},
-            {"groundwater picture table is a folder", "/B",
-             [](const ProgramFolder& p) {
-        fs::remove(p / "picture_GW.tab");
-        fs::create_directory(p / "picture_GW.tab");
-             },
-             "/picture_GW.tab: cannot read: is a directory"},
-            {"groundwater stage-date table is a dangling link", "/S",
-             [](const ProgramFolder& p) {
-        fs::remove(p / "BBCH_GW_Hamburg.tab");
-        fs::create_symlink("gone.tab", p / "BBCH_GW_Hamburg.tab");
-             },
-             "/BBCH_GW_Hamburg.tab: cannot open: No such file or directory"},
-                            };
+    const std::vector<Case> cases = {
+        {"climate folder missing", "/G",
+         [](const ProgramFolder& p) { fs::remove_all(p / "climate files"); },
+         "/climate files/C_07.cli: file not found"},
+        {"groundwater picture table is a folder", "/B", folder_in_place_of("picture_GW.tab"),
+         "/picture_GW.tab: cannot read: is a directory"},
+        {"groundwater stage-date table is a dangling link", "/S",
+         link_in_place_of("BBCH_GW_Hamburg.tab", "gone.tab"),
+         "/BBCH_GW_Hamburg.tab: cannot open: No such file or directory"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramFolder p;
