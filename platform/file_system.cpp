@@ -6,10 +6,12 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "platform/fault.h"
 
@@ -178,26 +180,64 @@ void Folder::wait_for_lock() {
             throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
 }
 
+void Folder::lock(const std::function<void()>& on_long_wait, std::chrono::milliseconds patience) {
+    if (try_lock()) return;
+    // The wait itself blocks in the lock call; a watcher says so when it lasts.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread watcher([&] {
+        std::unique_lock<std::mutex> hold(m);
+        if (!cv.wait_for(hold, patience, [&] { return done; })) on_long_wait();
+    });
+    auto stop_watcher = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(m);
+            done = true;
+        }
+        cv.notify_one();
+        watcher.join();
+    };
+    try {
+        wait_for_lock();
+    } catch (...) {
+        stop_watcher();
+        throw;
+    }
+    stop_watcher();
+}
+
+void Folder::sync() const {
+    if (::fsync(fd_.get()) != 0)
+        throw Fault(path_ + ": cannot flush the folder: " + std::strerror(errno));
+}
+
 namespace {
 
 constexpr char kMark[] = ".tillora-";
 constexpr std::size_t kMarkSize = sizeof kMark - 1;
 constexpr std::size_t kRandomSize = 6;
+// The letters of the random part of a writer's own name.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// How much of the final name a writer's own name keeps: with the mark and the random part it
+// stays within the longest name a file system takes.
+constexpr std::size_t kKeptName = 200;
 
-// Whether a name is one that ReplacingFile gives a file on its way: ".", the final name (or its
-// first 200 characters), ".tillora-" and six letters or digits.
-bool is_temporary_name(const std::string& n) {
+// Whether `n` is a name that ReplacingFile gives a file on its way to one of `outputs`: ".", the
+// final name (or as much of it as is kept), ".tillora-" and the random part.
+bool is_temporary_name_of(const std::string& n, const std::vector<std::string>& outputs) {
     if (n.size() < 1 + kMarkSize + kRandomSize || n[0] != '.') return false;
     const std::size_t mark = n.size() - kRandomSize - kMarkSize;
     if (n.compare(mark, kMarkSize, kMark) != 0) return false;
-    for (std::size_t i = n.size() - kRandomSize; i < n.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
-    return true;
+    for (std::size_t i = mark + kMarkSize; i < n.size(); ++i)
+        if (std::string_view(kLetters).find(n[i]) == std::string_view::npos) return false;
+    const std::string_view kept(n.data() + 1, mark - 1);
+    for (const std::string& out : outputs)
+        if (!out.empty() && kept == std::string_view(out).substr(0, kKeptName)) return true;
+    return false;
 }
 
 std::string temporary_name(const std::string& name) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[kRandomSize] = {};
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         // Without the system's random numbers the process and the time still tell writers apart.
@@ -207,22 +247,23 @@ std::string temporary_name(const std::string& name) {
         for (std::size_t i = 0; i < kRandomSize; ++i)
             random[i] = static_cast<unsigned char>(seed >> (8 * i));
     }
-    std::string n = "." + name.substr(0, 200) + kMark;
+    std::string n = "." + name.substr(0, kKeptName) + kMark;
     for (unsigned char r : random) n += kLetters[r % (sizeof kLetters - 1)];
     return n;
 }
 
 }  // namespace
 
-void remove_abandoned_files(int folder) {
+void remove_abandoned_files(int folder, const std::vector<std::string>& outputs) {
     std::vector<std::string> names;
     // A folder that cannot be listed has nothing to clear; whoever uses it reports that.
-    if (list_names(folder, names) == 0) remove_abandoned_files(folder, names);
+    if (list_names(folder, names) == 0) remove_abandoned_files(folder, names, outputs);
 }
 
-void remove_abandoned_files(int folder, const std::vector<std::string>& names) {
+void remove_abandoned_files(int folder, const std::vector<std::string>& names,
+                            const std::vector<std::string>& outputs) {
     for (const std::string& n : names) {
-        if (!is_temporary_name(n)) continue;
+        if (!is_temporary_name_of(n, outputs)) continue;
         FileDescriptor f(
             ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat held {
@@ -237,7 +278,8 @@ void remove_abandoned_files(int folder, const std::vector<std::string>& names) {
     }
 }
 
-ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name)
+ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name,
+                             Making making)
     : path_(!folder_path.empty() && folder_path.back() == '/' ? folder_path + name
                                                               : folder_path + "/" + name),
       name_(std::move(name)) {
@@ -245,12 +287,15 @@ ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::st
     folder_ = FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     if (!folder_.is_open())
         throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
-    // The new file takes the permissions of a plain file it replaces.
+    // The permissions of a plain file it replaces are kept when that file is the user's own.
     struct stat old {};
-    const bool replaces_file =
+    const bool replaces_own_file =
         ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(old.st_mode);
-    fd_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+        S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
+    constexpr mode_t kNewFile = 0666;  // less the umask
+    if (making == Making::UnnamedWherePossible)
+        fd_ =
+            FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFile));
     unnamed_ = fd_.is_open();
     if (!unnamed_) {
         // A file system without unnamed files (or a folder that takes no file at all: the named
@@ -259,7 +304,7 @@ ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::st
             temporary_ = temporary_name(name_);
             fd_ = FileDescriptor(::openat(folder_.get(), temporary_.c_str(),
                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                          0644));
+                                          kNewFile));
             if (!fd_.is_open() && errno != EEXIST) break;
         }
         if (!fd_.is_open()) {
@@ -270,7 +315,7 @@ ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::st
     }
     // Locked for as long as this writer lives: remove_abandoned_files leaves it alone.
     (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
-    if (replaces_file) (void)::fchmod(fd_.get(), old.st_mode & 07777);
+    if (replaces_own_file) (void)::fchmod(fd_.get(), old.st_mode & 0777);
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -288,7 +333,11 @@ int ReplacingFile::write_all(const char* data, std::size_t size, std::size_t& do
     return 0;
 }
 
-void ReplacingFile::truncate(off_t size) { (void)::ftruncate(fd_.get(), size); }
+int ReplacingFile::truncate(off_t size) {
+    while (::ftruncate(fd_.get(), size) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
 
 void ReplacingFile::commit() {
     if (!fd_.is_open()) throw Fault(path_ + ": cannot write: the file is closed");
@@ -296,6 +345,9 @@ void ReplacingFile::commit() {
         discard();
         throw Fault(path_ + ": " + what + ": " + std::strerror(error));
     };
+    // The data goes to the disk before the file takes the name: a crash after the rename finds
+    // the whole new file under it, not an empty one.
+    if (::fdatasync(fd_.get()) != 0) fail("cannot write", errno);
     if (unnamed_) {
         // A name of its own first: a file cannot be linked over an existing name.
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_.get());
@@ -326,22 +378,8 @@ void ReplacingFile::commit() {
 }
 
 int ReplacingFile::take_final_name() {
-    const int folder = folder_.get();
-    const char* const from = temporary_.c_str();
-    const char* const to = name_.c_str();
-    // A file in the way is exchanged with the new one in one step and then removed. Renaming
-    // over it would do the same, but ext4 then writes the new file out at once, which makes
-    // replacing a file several times as costly as making one.
-    struct stat old {};
-    if (::fstatat(folder, to, &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(old.st_mode) &&
-        ::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
-        if (::unlinkat(folder, from, 0) == 0) return 0;
-        // A folder took the name meanwhile: it goes back where it was.
-        const int error = errno;
-        (void)::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
-        return error;
-    }
-    return ::renameat(folder, from, folder, to) == 0 ? 0 : errno;
+    return ::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) == 0 ? 0
+                                                                                            : errno;
 }
 
 void ReplacingFile::discard() {

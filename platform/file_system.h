@@ -3,7 +3,9 @@
 // without ever blocking, folders opened once and named by their descriptor, and files written
 // under a name of their own that take their final name only when they are complete.
 #include <sys/types.h>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,14 +92,13 @@ public:
     // The names in the folder, "." and ".." left out; a Fault when it cannot be listed.
     std::vector<std::string> names() const;
     // Takes the folder's advisory lock for as long as the object lives, waiting while another
-    // process holds it. `on_wait` runs once before a wait, when there is one.
-    template <typename OnWait>
-    void lock(OnWait&& on_wait) {
-        if (!try_lock()) {
-            on_wait();
-            wait_for_lock();
-        }
-    }
+    // process holds it. When the lock is not free within `patience`, `on_long_wait` runs once
+    // (on a thread of its own) while the wait goes on.
+    void lock(const std::function<void()>& on_long_wait,
+              std::chrono::milliseconds patience = std::chrono::seconds(1));
+    // Makes the folder's entries (the names its files took) durable; a Fault naming the folder
+    // and the cause when the file system cannot.
+    void sync() const;
 
 private:
     bool try_lock();
@@ -108,20 +109,30 @@ private:
 };
 
 // Removes what writers that are gone left of their files in a folder: the names that a
-// ReplacingFile gives its file on the way to the final name. A writer's file is locked for as
-// long as the writer lives, so a file still being written is never taken.
-void remove_abandoned_files(int folder);
+// ReplacingFile gives its file on the way to one of the final names `outputs`, and nothing else.
+// A writer's file is locked for as long as the writer lives, so a file still being written is
+// never taken, and only plain files are removed.
+void remove_abandoned_files(int folder, const std::vector<std::string>& outputs);
 // The same, among `names`, the names the folder was found to hold.
-void remove_abandoned_files(int folder, const std::vector<std::string>& names);
+void remove_abandoned_files(int folder, const std::vector<std::string>& names,
+                            const std::vector<std::string>& outputs);
 
 // A file that replaces `name` in a folder: written as a file without a name (or, where the file
 // system cannot make one, under a name of its own), it takes `name` by an atomic rename when
-// commit() is called. Until then whatever stood at `name` stays as it was; a file that is never
-// committed leaves nothing. A link at `name` is replaced, never followed.
+// commit() is called, its data written out to the disk first, so that after a crash the name
+// holds the old file or the whole new one (the folder's entry is made durable by Folder::sync).
+// Until then whatever stood at `name` stays as it was; a file that is never committed leaves
+// nothing. A link at `name` is replaced, never followed. The new file has the permissions of a
+// new file (0666 less the umask), or those of the plain file it replaces when that belongs to
+// the user who runs (never setuid, setgid or sticky).
 class ReplacingFile {
 public:
+    // How the file is made: without a name where the file system can, or under a name of its
+    // own from the start (as on a file system that cannot make files without a name).
+    enum class Making { UnnamedWherePossible, Named };
     // A Fault naming the final path and the cause when the file cannot be made.
-    ReplacingFile(int folder, const std::string& folder_path, std::string name);
+    ReplacingFile(int folder, const std::string& folder_path, std::string name,
+                  Making making = Making::UnnamedWherePossible);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -133,10 +144,11 @@ public:
     // Writes all the bytes; 0 or the error number of the write that failed, with the number of
     // bytes that went out before it in `done`.
     int write_all(const char* data, std::size_t size, std::size_t& done);
-    // Cuts the file to `size` bytes.
-    void truncate(off_t size);
-    // Gives the file its final name and closes it; a Fault naming the path and the cause when it
-    // cannot (the file is then dropped and the old one stays).
+    // Cuts the file to `size` bytes: 0, or the error number.
+    int truncate(off_t size);
+    // Writes the file's data out to the disk, gives the file its final name and closes it; a
+    // Fault naming the path and the cause when it cannot (the file is then dropped and the old
+    // one stays).
     void commit();
     // Drops the file; the old one stays.
     void discard();

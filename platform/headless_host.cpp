@@ -15,6 +15,11 @@ MessageAnswer HeadlessHost::message_box(const std::string& text, const std::stri
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
 }
 
+void HeadlessHost::note(const std::string& text) {
+    notes.push_back(text);
+    if (out_) out_("tillora: " + text + "\n");
+}
+
 void HeadlessHost::show_modal(ModalWindow& window) {
     modal_windows.push_back(window.window_class());
     if (on_modal) on_modal(window);

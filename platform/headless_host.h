@@ -31,6 +31,8 @@ public:
     void clear_clipboard() override { ++clipboard_clears; }
     std::optional<std::vector<std::uint8_t>> fetch_url(const std::string& url) override;
     void quit() override { quit_requested = true; }
+    // Written to the text output as "tillora: <text>".
+    void note(const std::string& text) override;
 
     // What happened, for tests.
     Pointer pointer = Pointer::Default;
@@ -40,6 +42,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> modal_windows;
     std::vector<std::string> fetched_urls;
+    std::vector<std::string> notes;
     // The answer given to OK/Cancel boxes.
     MessageAnswer answer = MessageAnswer::Ok;
     // How a URL is fetched; without one every fetch fails.

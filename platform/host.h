@@ -38,6 +38,9 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> fetch_url(const std::string& url) = 0;
     // Ends the event loop: the main window has been closed.
     virtual void quit() = 0;
+    // A line for the person or script that started the program, beside the window and its
+    // message boxes (what a run is waiting for).
+    virtual void note(const std::string& text) = 0;
 };
 
 }  // namespace tillora

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <cstdio>
 
 #include "qt/modal_views.h"
 #include "qt/text.h"
@@ -62,5 +63,7 @@ void QtHost::quit() {
     ++quit_requests;
     end_event_loop(0);
 }
+
+void QtHost::note(const std::string& text) { std::fprintf(stderr, "tillora: %s\n", text.c_str()); }
 
 }  // namespace tillora

@@ -32,6 +32,8 @@ public:
     void clear_clipboard() override;
     std::optional<std::vector<std::uint8_t>> fetch_url(const std::string& url) override;
     void quit() override;
+    // Written to standard error as "tillora: <text>".
+    void note(const std::string& text) override;
 
     // Set by the view when a fault has been reported: the program is ending.
     bool stopping = false;

@@ -73,7 +73,7 @@ void batch_run(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
 
-    RunFolder run = open_run_folder(w.pv.Aufruf_Verzeichnis);
+    RunFolder run = open_run_folder(w);
     const Folder& folder = run.folder;
     const std::optional<std::string> input = batch_input_name(std::move(run.names));
     if (!input) {
@@ -121,6 +121,7 @@ void batch_run(Tillora& w) {
         w.host.process_events();
     }
     out.close();
+    folder.sync();
     w.host.quit();
 }
 

@@ -27,14 +27,13 @@ void groundwater_export(Tillora& w) {
     show_progress(w, "Creating Input files for Lixor!");
     w.host.process_events();
 
-    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis).folder;
+    const RunFolder run = open_run_folder(w);
+    const Folder& folder = run.folder;
     List& locations = w.Standort[0];
     List& crops = w.Kultur[0];
     const int n = locations.count();
     for (int i = 0; i < n; ++i) {
-        // The file carries the code of its list position.
-        OutputFile out(folder, "BBCH_" + locations.entry(i) + " (" +
-                                   w.pv.Standort_Kuerzel(i + 1, 0) + ").out");
+        OutputFile out(folder, groundwater_file_name(w, i));
         keeping_lines_on_fault(out, [&] {
             out.write_line(version_line(w.pv.Modellversion));
             out.write_columns(kHeader);
@@ -65,6 +64,7 @@ void groundwater_export(Tillora& w) {
         });
         out.close();
     }
+    folder.sync();
 }
 
 }  // namespace tillora

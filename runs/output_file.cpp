@@ -70,10 +70,18 @@ void OutputFile::write_failed(int error, std::size_t done) {
     // The lines that went out whole stay; a line cut in the middle is taken back.
     const auto whole = std::upper_bound(line_ends_.begin(), line_ends_.end(), done);
     const std::size_t kept = whole == line_ends_.begin() ? 0 : *std::prev(whole);
-    if (kept < done) file_.truncate(written_ + static_cast<off_t>(kept));
     pending_size_ = 0;
     line_ends_.clear();
     const Fault fault(path() + ": cannot write: " + std::strerror(error));
+    if (kept < done) {
+        if (const int cut = file_.truncate(written_ + static_cast<off_t>(kept))) {
+            // A file that ends in a part of a line never takes the name: the old one stays.
+            file_.discard();
+            throw Fault(path() + ": cannot write: " + std::strerror(error) +
+                        "; the file is dropped, as it cannot be cut back to its whole lines: " +
+                        std::strerror(cut));
+        }
+    }
     try {
         file_.commit();
     } catch (const Fault&) {

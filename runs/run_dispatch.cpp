@@ -26,13 +26,25 @@ void select_location(Tillora& window, int c, int i) {
     if (already) window.Standort_Click(c);
 }
 
-RunFolder open_run_folder(const std::string& Aufruf_Verzeichnis) {
+std::string groundwater_file_name(const Tillora& window, int i) {
+    return "BBCH_" + window.Standort[0].entry(i) + " (" + window.pv.Standort_Kuerzel(i + 1, 0) +
+           ").out";
+}
+
+RunFolder open_run_folder(Tillora& window) {
+    const std::string& Aufruf_Verzeichnis = window.pv.Aufruf_Verzeichnis;
     RunFolder run{Folder(Aufruf_Verzeichnis.empty() ? std::string("/") : Aufruf_Verzeichnis), {}};
-    run.folder.lock([] {});
+    run.folder.lock(
+        [&] { window.host.note("waiting for the run that is using " + run.folder.path()); });
     // Listed once the lock is held: what a run before this one left is there to be seen. A folder
     // that cannot be listed is no run folder either.
     run.names = run.folder.names();
-    remove_abandoned_files(run.folder.fd(), run.names);
+    // The files any run writes here: what a killed run left of one of them is cleared, and any
+    // other name stays.
+    std::vector<std::string> outputs = {"bbch.out", "SWASH_BBCH.out"};
+    for (int i = 0; i < window.Standort[0].count(); ++i)
+        outputs.push_back(groundwater_file_name(window, i));
+    remove_abandoned_files(run.folder.fd(), run.names, outputs);
     return run;
 }
 

@@ -32,10 +32,17 @@ struct RunFolder {
     std::vector<std::string> names;
 };
 
-// Opens the run folder for the length of a run: a Fault naming it and the cause when it is not
-// there, is not a folder or cannot be read. Holds the folder's lock, so that a second run in the
-// same folder waits until this one has ended, then lists it and clears what killed runs left.
-RunFolder open_run_folder(const std::string& Aufruf_Verzeichnis);
+// Opens the run folder `Aufruf_Verzeichnis` of the window for the length of a run: a Fault
+// naming it and the cause when it is not there, is not a folder or cannot be read. Holds the
+// folder's lock, so that a second run in the same folder waits until this one has ended (and,
+// when that takes more than a moment, says so through the host), then lists it and clears what
+// killed runs left of the files the runs write there. At the end of a run, `folder.sync()`
+// makes the names its files took durable.
+RunFolder open_run_folder(Tillora& window);
+
+// The file of the groundwater export for position i of the groundwater location list: it
+// carries the location's name and the code of its list position.
+std::string groundwater_file_name(const Tillora& window, int i);
 
 // Runs `body`, which writes `out`. When a fault ends it, the whole lines written so far take the
 // file's name before the fault goes on; when they cannot, both faults are reported.

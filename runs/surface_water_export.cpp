@@ -64,10 +64,11 @@ void surface_water_export(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
 
-    const Folder folder = open_run_folder(w.pv.Aufruf_Verzeichnis).folder;
-    OutputFile out(folder, "SWASH_BBCH.out");
+    const RunFolder run = open_run_folder(w);
+    OutputFile out(run.folder, "SWASH_BBCH.out");
     keeping_lines_on_fault(out, [&] { write_rows(w, out); });
     out.close();
+    run.folder.sync();
 }
 
 }  // namespace tillora

@@ -24,12 +24,13 @@ std::string server_part() {
 bool write_exactly(const std::string& folder_path, const std::vector<std::uint8_t>& bytes) {
     try {
         const Folder folder(folder_path);
-        remove_abandoned_files(folder.fd());
+        remove_abandoned_files(folder.fd(), {"Version.htm"});
         ReplacingFile file(folder.fd(), folder.path(), "Version.htm");
         std::size_t done = 0;
         if (file.write_all(reinterpret_cast<const char*>(bytes.data()), bytes.size(), done) != 0)
             return false;
         file.commit();
+        folder.sync();
         return true;
     } catch (const Fault&) {
         return false;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,70 @@ TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
         EXPECT_TRUE(whole_lines_of(got, all))
             << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
     }
+}
+
+// A disk that fails to store what it was given: the calls that write a file's data or a
+// folder's entries out to it fail, as they do on a failing disk, through a library loaded
+// into the program that makes those calls of the C library fail.
+RunOptions failing(const std::string& calls) {
+    RunOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS,
+                           "TILLORA_FAIL=" + calls};
+    return options;
+}
+
+TEST(FailingDisk, AnOutputWhoseDataCannotBeStoredIsAFaultAndTheOldFileStays) {
+    ProgramFolder p;
+    TempFolder run;
+    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+    const std::string old = "the answers of the run before\r\n";
+    for (const char* n : {"bbch.out", "SWASH_BBCH.out", kChateaudun.c_str()})
+        write_file(run / n, old);
+    const std::pair<const char*, std::string> runs[] = {
+        {"/B", "bbch.out"}, {"/S", "SWASH_BBCH.out"}, {"/G", kChateaudun}};
+    for (const auto& [run_switch, output] : runs) {
+        SCOPED_TRACE(run_switch);
+        const auto r = p.run({run_switch, run.path()}, failing("fdatasync"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + run / output + ": cannot write: Input/output error\n");
+        EXPECT_EQ(read_file_bytes(run / output), old);
+    }
+    EXPECT_EQ(names_in(run.path()),
+              (std::vector<std::string>{kChateaudun, "SWASH_BBCH.out", "bbch.in", "bbch.out"}));
+}
+
+TEST(FailingDisk, ARunFolderWhoseNamesCannotBeStoredIsAFaultAfterTheFilesAreWhole) {
+    ProgramFolder p;
+    TempFolder run;
+    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+    const std::pair<const char*, std::string> runs[] = {
+        {"/B", "bbch.out"}, {"/S", "SWASH_BBCH.out"}, {"/G", kChateaudun}};
+    const char* const fixtures[] = {"runs_batch", "runs_sw", "runs_gw"};
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        const auto& [run_switch, output] = runs[i];
+        SCOPED_TRACE(run_switch);
+        const auto r = p.run({run_switch, run.path()}, failing("fsync"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "tillora: " + run.path() + ": cannot flush the folder: Input/output error\n");
+        EXPECT_EQ(read_file_bytes(run / output), expected_output(fixtures[i], output));
+    }
+}
+
+TEST(FailingDisk, AFileThatCannotBeCutBackToItsWholeLinesIsDroppedAndTheOldOneStays) {
+    ProgramFolder p;
+    TempFolder run;
+    const std::string old = "the answers of the run before\r\n";
+    write_file(run / kChateaudun, old);
+    RunOptions options = failing("ftruncate");
+    options.file_size_limit = 4000;  // in the middle of a line of the first file
+    const auto r = p.run({"/G", run.path()}, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tillora: " + run / kChateaudun +
+                         ": cannot write: File too large; the file is dropped, as it cannot be "
+                         "cut back to its whole lines: Input/output error\n");
+    EXPECT_EQ(read_file_bytes(run / kChateaudun), old);
+    EXPECT_EQ(names_in(run.path()), std::vector<std::string>{kChateaudun});
 }
 
 // The number of the line in which byte `at` of `bytes` lies (lines end at CR LF).

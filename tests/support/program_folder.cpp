@@ -1,12 +1,16 @@
 #include "program_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,8 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
+        for (const std::string& setting : options.environment)
+            ::putenv(const_cast<char*>(setting.c_str()));
         if (options.file_size_limit != RLIM_INFINITY) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{options.file_size_limit, options.file_size_limit};
@@ -119,6 +125,56 @@ ProgramFolder::Result ProgramFolder::Started::wait() {
     r.err = read_file_bytes(err_);
     r.peak_kib = usage.ru_maxrss;
     return r;
+}
+
+FolderLock::FolderLock(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << folder;
+}
+
+void FolderLock::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+namespace {
+
+// The state letter of a process ('R', 'S', 'Z' ...); 0 when there is no such process.
+char process_state(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= stat.size() ? 0 : stat[name_end + 2];
+}
+
+// Whether the kernel's list of locks shows `pid` blocked on a lock of the file `inode`.
+bool blocked_on(pid_t pid, ino_t inode) {
+    std::ifstream in("/proc/locks");
+    const std::string ino = ":" + std::to_string(inode);
+    for (std::string line; std::getline(in, line);) {
+        // "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:56789 0 EOF": "->" marks a waiter.
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode, device;
+        long holder = 0;
+        if (!(fields >> number >> arrow >> kind >> advisory >> mode >> holder >> device)) continue;
+        if (arrow == "->" && kind == "FLOCK" && holder == pid && device.size() > ino.size() &&
+            device.compare(device.size() - ino.size(), ino.size(), ino) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool wait_until_waiting_for_lock(pid_t pid, const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    for (;;) {
+        if (blocked_on(pid, st.st_ino)) return true;
+        const char state = process_state(pid);
+        if (state == 0 || state == 'Z' || state == 'X') return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void expect_same_run_outputs(const ProgramFolder& a, const std::string& in_a,

@@ -16,7 +16,8 @@ struct RunOptions {
     std::string directory = "/";             // the current directory it starts in
     int timeout_seconds = 60;                // a run still going then is killed and counts as hung
     rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored: a write past it fails
-    bool as_nobody = false;  // started as the user nobody when the tests run as root
+    bool as_nobody = false;                // started as the user nobody when the tests run as root
+    std::vector<std::string> environment;  // further NAME=value settings
 };
 
 class ProgramFolder {
@@ -43,6 +44,8 @@ public:
         Started(const Started&) = delete;
         ~Started();
         pid_t pid() const { return pid_; }
+        // What the program has written to standard error so far.
+        std::string err_so_far() const { return read_file_bytes(err_); }
         Result wait();
 
     private:
@@ -62,6 +65,26 @@ private:
     TempFolder folder_;
     TempFolder scratch_;
 };
+
+// Holds the lock of a folder as a run holds its run folder's: a run started in the folder waits
+// for it until release() or the end of the object.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock() { release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    void release();
+
+private:
+    int fd_ = -1;
+};
+
+// Waits until the started program `pid` is held waiting for the lock of `folder` (blocked in the
+// lock call, as the kernel's list of locks shows it): true then, false when the program ended
+// (or stopped being the program) first. It does not wait for a time: the test's own time limit
+// ends a program that never gets there.
+bool wait_until_waiting_for_lock(pid_t pid, const std::string& folder);
 
 // Runs /B, /G and /S with program `a` in folder `in_a` and with program `b` in folder `in_b`
 // (each folder holding its bbch.in), expects every run to succeed, b's without a word on standard

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/file_system.h"
@@ -62,23 +63,73 @@ TEST(Inputs, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
     EXPECT_EQ(::read(f.get(), buf, sizeof buf), 11);
 }
 
-TEST(AbandonedFiles, AreClearedWhileAFileStillBeingWrittenStays) {
+// The outputs whose leftovers the tests clear.
+const std::vector<std::string> kOutputs = {"bbch.out", "SWASH_BBCH.out", "BBCH_Porto (O).out",
+                                           "BBCH_" + std::string(200, 'x') + " (C).out"};
+
+TEST(AbandonedFiles, OnlyTheLeftoversOfTheOutputsAreClearedAndAFileStillBeingWrittenStays) {
+    struct Case {
+        std::string name;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {".bbch.out.tillora-Ab12Cd", true},
+        {".SWASH_BBCH.out.tillora-xyz789", true},
+        {".BBCH_Porto (O).out.tillora-000000", true},
+        // A long output name is kept to its first 200 characters.
+        {"." + kOutputs[3].substr(0, 200) + ".tillora-Zz9Zz9", true},
+        // Names of the same shape that no writer of these outputs makes.
+        {".thesis.tillora-backup", false},
+        {".notes.txt.tillora-v2copy", false},
+        {"..tillora-abcdef", false},
+        {".bbch.in.tillora-Ab12Cd", false},
+        {".BBCH.OUT.tillora-Ab12Cd", false},
+        {".bbch.out.tillora-Ab12C", false},
+        {".bbch.out.tillora-Ab12Cd7", false},
+        {".bbch.out.tillora-Ab_2Cd", false},
+        {"bbch.out.tillora-Ab12Cd", false},
+        {".bbch.out.tillora-Ab12Cd.bak", false},
+        {"." + kOutputs[3] + ".tillora-Zz9Zz9", false},
+        {"bbch.out", false},
+    };
     TempFolder dir;
-    const Folder folder(dir.path());
-    write_file(dir / ".bbch.out.tillora-Ab12Cd", "left by a killed run");
-    write_file(dir / ".SWASH_BBCH.out.tillora-xyz789", "left too");
-    write_file(dir / ".notes.tillora-keep", "the user's own: not six letters behind the mark");
-    write_file(dir / "bbch.out", "the answers");
+    for (const Case& c : cases) write_file(dir / c.name, "some bytes");
+    // A folder and a link of a leftover's name are no leftovers.
+    fs::create_directory(dir / ".bbch.out.tillora-Folder");
+    fs::create_symlink(dir / "bbch.out", dir / ".bbch.out.tillora-Link00");
     // A writer that lives holds its file's lock.
     write_file(dir / ".BBCH_Porto (O).out.tillora-Q1w2E3", "being written");
     const FileDescriptor writer(
         ::open((dir / ".BBCH_Porto (O).out.tillora-Q1w2E3").c_str(), O_RDONLY));
     ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
 
-    remove_abandoned_files(folder.fd());
-    EXPECT_EQ(test::names_in(dir.path()),
-              (std::vector<std::string>{".BBCH_Porto (O).out.tillora-Q1w2E3", ".notes.tillora-keep",
-                                        "bbch.out"}));
+    const Folder folder(dir.path());
+    remove_abandoned_files(folder.fd(), kOutputs);
+    std::vector<std::string> left = {".BBCH_Porto (O).out.tillora-Q1w2E3",
+                                     ".bbch.out.tillora-Folder", ".bbch.out.tillora-Link00"};
+    for (const Case& c : cases)
+        if (!c.cleared) left.push_back(c.name);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(test::names_in(dir.path()), left);
+}
+
+TEST(AbandonedFiles, AWriterKeepsItsNamedFileFromAClearingThatStartsWhileItLives) {
+    TempFolder dir;
+    const Folder folder(dir.path());
+    write_file(dir / "bbch.out", "old answers");
+    // Made under its own name from the start, as where unnamed files cannot be made.
+    ReplacingFile file(folder.fd(), folder.path(), "bbch.out", ReplacingFile::Making::Named);
+    const std::vector<std::string> names = test::names_in(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind(".bbch.out.tillora-", 0), 0u) << names[0];
+
+    remove_abandoned_files(folder.fd(), kOutputs);
+    EXPECT_EQ(test::names_in(dir.path()), names);
+    std::size_t done = 0;
+    ASSERT_EQ(file.write_all("new answers", 11, done), 0);
+    file.commit();
+    EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), "new answers");
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
 }
 
 TEST(ReplacingFiles, ANewFileIsDroppedUnlessCommitted) {
@@ -98,6 +149,58 @@ TEST(ReplacingFiles, ANewFileIsDroppedUnlessCommitted) {
     file.commit();
     EXPECT_EQ(test::read_file_bytes(dir / "Version.htm"), "new page");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// The permission bits a new file gets: 0666 less the umask.
+mode_t new_file_mode() {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    return 0666 & ~umask;
+}
+
+TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
+    struct Case {
+        const char* what;
+        mode_t old_mode;
+        bool someone_elses;
+        mode_t want;
+    };
+    const Case cases[] = {
+        {"an own narrow file", 0600, false, 0600},
+        {"an own file open to the group", 0750, false, 0750},
+        {"an own setuid, setgid and sticky file", 06777 | S_ISVTX, false, 0777},
+        {"someone else's file", 0640, true, new_file_mode()},
+        {"someone else's setuid file", 06777, true, new_file_mode()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        write_file(dir / "bbch.out", "old");
+        if (c.someone_elses) {
+            if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+            ASSERT_EQ(::chown((dir / "bbch.out").c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod((dir / "bbch.out").c_str(), c.old_mode), 0);
+        const Folder folder(dir.path());
+        ReplacingFile file(folder.fd(), folder.path(), "bbch.out");
+        file.commit();
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "bbch.out").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.want);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+    // Where nothing stood before, or something that is no plain file, the file is new.
+    TempFolder dir;
+    fs::create_symlink(dir / "elsewhere", dir / "linked.out");
+    const Folder folder(dir.path());
+    for (const char* n : {"fresh.out", "linked.out"}) {
+        ReplacingFile file(folder.fd(), folder.path(), n);
+        file.commit();
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / n).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << n;
+        EXPECT_EQ(st.st_mode & 07777, new_file_mode()) << n;
+    }
 }
 
 }  // namespace
