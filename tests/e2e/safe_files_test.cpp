@@ -9,8 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "program_folder.h"
@@ -43,30 +47,60 @@ std::string requests(int n, const std::string& request) {
 const char* const kGroundwaterFiles[] = {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
                                          "BBCH_Jokioinen (J).out"};
 
+// A program folder whose groundwater tables give other dates than those of the fixture.
+void use_other_dates(const ProgramFolder& p, const std::string& table) {
+    std::string bytes = read_file_bytes(p / table);
+    std::size_t changed = 0;
+    for (std::size_t at = bytes.find(".04.01"); at != std::string::npos;
+         at = bytes.find(".04.01", at), ++changed)
+        bytes.replace(at, 6, ".05.01");
+    ASSERT_GT(changed, 0u) << table;
+    write_file(p / table, bytes);
+}
+
+// What a run that waited for the lock of `folder` may say.
+std::string waiting_line(const std::string& folder) {
+    return "tillora: waiting for the run that is using " + folder + "\n";
+}
+
+// Starts `a` and `b` in `folder` while the test holds the folder's lock, so that both are
+// started and waiting for it before either works, then lets them go and waits for both.
+std::pair<ProgramFolder::Result, ProgramFolder::Result> run_together(
+    const ProgramFolder& a, const ProgramFolder& b, const std::vector<std::string>& args,
+    const std::string& folder) {
+    FolderLock lock(folder);
+    auto started_a = a.start(args), started_b = b.start(args);
+    EXPECT_TRUE(wait_until_waiting_for_lock(started_a.pid(), folder)) << "the run did not wait";
+    EXPECT_TRUE(wait_until_waiting_for_lock(started_b.pid(), folder)) << "the run did not wait";
+    lock.release();
+    auto ra = started_a.wait();
+    auto rb = started_b.wait();
+    return {std::move(ra), std::move(rb)};
+}
+
+void expect_success(const ProgramFolder::Result& r, const std::string& folder) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty() || r.err == waiting_line(folder)) << r.err;
+}
+
 TEST(ConcurrentRuns, TwoBatchRunsInOneFolderEachWriteAWholeFileOfTheirOwn) {
-    ProgramFolder p;
+    ProgramFolder p, q;
+    use_other_dates(q, "BBCH_GW_Hamburg.tab");
     TempFolder run;
-    const std::string first = requests(1000, "1\t2\t1\t35\t200"),
-                      second = requests(1000, "2\t1\t2\t50\t1.5");
-    std::string answers_first, answers_second;
-    for (auto [input, answers] : {std::pair{&first, &answers_first}, {&second, &answers_second}}) {
-        replace_file(run / "bbch.in", *input);
-        ASSERT_EQ(p.run({"/B", run.path()}).status, 0);
+    write_file(run / "bbch.in", requests(1000, "1\t2\t1\t35\t200"));
+    std::string answers_p, answers_q;
+    for (auto [program, answers] : {std::pair{&p, &answers_p}, {&q, &answers_q}}) {
+        ASSERT_EQ(program->run({"/B", run.path()}).status, 0);
         *answers = read_file_bytes(run / "bbch.out");
     }
-    ASSERT_NE(answers_first, answers_second);
-    for (int round = 0; round < 20; ++round) {
+    ASSERT_NE(answers_p, answers_q);
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        replace_file(run / "bbch.in", first);
-        auto a = p.start({"/B", run.path()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(round * 7 % 60));
-        replace_file(run / "bbch.in", second);
-        auto b = p.start({"/B", run.path()});
-        const auto ra = a.wait(), rb = b.wait();
-        EXPECT_EQ(ra.status, 0) << ra.err;
-        EXPECT_EQ(rb.status, 0) << rb.err;
+        const auto [ra, rb] = run_together(p, q, {"/B", run.path()}, run.path());
+        expect_success(ra, run.path());
+        expect_success(rb, run.path());
         const std::string got = read_file_bytes(run / "bbch.out");
-        EXPECT_TRUE(got == answers_first || got == answers_second)
+        EXPECT_TRUE(got == answers_p || got == answers_q)
             << got.size() << " bytes, neither run's answers";
         EXPECT_EQ(names_in(run.path()), (std::vector<std::string>{"bbch.in", "bbch.out"}));
     }
@@ -84,12 +118,7 @@ TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThe
     ProgramFolder p, q;
     use_default_data(p);
     use_default_data(q);
-    // The second program's tables give other dates at Chateaudun.
-    std::string table = read_file_bytes(q / "BBCH_GW_Chateaudun.tab");
-    for (std::size_t at = table.find(".04.01"); at != std::string::npos;
-         at = table.find(".04.01", at))
-        table.replace(at, 6, ".05.01");
-    write_file(q / "BBCH_GW_Chateaudun.tab", table);
+    use_other_dates(q, "BBCH_GW_Chateaudun.tab");
     TempFolder run;
     std::vector<std::string> of_p, of_q;
     for (auto [program, files] : {std::pair{&p, &of_p}, {&q, &of_q}}) {
@@ -99,17 +128,63 @@ TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThe
     }
     ASSERT_EQ(of_p.size(), 9u);
     ASSERT_NE(of_p, of_q);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto a = p.start({"/G", run.path()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));
-        auto b = q.start({"/G", run.path()});
-        EXPECT_EQ(a.wait().status, 0);
-        EXPECT_EQ(b.wait().status, 0);
+        const auto [ra, rb] = run_together(p, q, {"/G", run.path()}, run.path());
+        expect_success(ra, run.path());
+        expect_success(rb, run.path());
         std::vector<std::string> got;
         for (const std::string& f : names_in(run.path())) got.push_back(read_file_bytes(run / f));
         EXPECT_TRUE(got == of_p || got == of_q) << "the files are not all of one run";
     }
+}
+
+TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
+    ProgramFolder p;
+    const std::pair<const char*, const char*> runs[] = {
+        {"/B", "bbch.out"}, {"/G", "BBCH_Hamburg (H).out"}, {"/S", "SWASH_BBCH.out"}};
+    const char* const fixtures[] = {"runs_batch", "runs_gw", "runs_sw"};
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        const auto [run_switch, output] = runs[i];
+        SCOPED_TRACE(run_switch);
+        TempFolder run;
+        fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+        write_file(run / output, "the answers of the run before\r\n");
+        const std::vector<std::string> names = names_in(run.path());
+
+        FolderLock lock(run.path());
+        auto started = p.start({run_switch, run.path()});
+        ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()))
+            << "the run did not wait for the lock";
+        // It says what it waits for once the wait lasts.
+        while (started.err_so_far().empty()) {
+            ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()))
+                << "the run stopped waiting";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(started.err_so_far(), waiting_line(run.path()));
+        EXPECT_EQ(names_in(run.path()), names);
+        EXPECT_EQ(read_file_bytes(run / output), "the answers of the run before\r\n");
+
+        lock.release();
+        const auto r = started.wait();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, waiting_line(run.path()));
+        EXPECT_EQ(read_file_bytes(run / output), expected_output(fixtures[i], output));
+    }
+}
+
+// How long a batch of `n` requests takes from the start of the program to its end, and the
+// answers it gives.
+std::pair<std::chrono::steady_clock::duration, std::string> timed_batch(const ProgramFolder& p,
+                                                                        const std::string& input) {
+    TempFolder run;
+    write_file(run / "bbch.in", input);
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = p.run({"/B", run.path()});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 0) << r.err;
+    return {took, read_file_bytes(run / "bbch.out")};
 }
 
 TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear) {
@@ -118,29 +193,67 @@ TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear
     replace_file(run / "bbch.in", requests(4000, "2\t1\t2\t50\t1.5"));
     ASSERT_EQ(p.run({"/B", run.path()}).status, 0);
     ASSERT_EQ(p.run({"/G", run.path()}).status, 0);
-    // Another input, so that a run that got through would show.
-    replace_file(run / "bbch.in", requests(4000, "1\t2\t1\t35\t200"));
+    // Another input, so that a run that got through would show. It is made long enough that an
+    // uninterrupted batch takes a good while on this machine, whatever its speed: the kills land
+    // at fractions of that time, most of them while the run is writing its answers.
+    const std::string request = "1\t2\t1\t35\t200";
+    int n = 4000;
+    auto [took, answers] = timed_batch(p, requests(n, request));
+    while (took < std::chrono::milliseconds(400) && n < (1 << 20)) {
+        n *= 2;
+        std::tie(took, answers) = timed_batch(p, requests(n, request));
+    }
+    replace_file(run / "bbch.in", requests(n, request));
     const std::vector<std::string> names = names_in(run.path());
     std::vector<std::string> before;
-    for (const std::string& n : names) before.push_back(read_file_bytes(run / n));
+    for (const std::string& name : names) before.push_back(read_file_bytes(run / name));
 
-    for (int k = 0; k < 12; ++k) {
-        SCOPED_TRACE("kill " + std::to_string(k));
-        auto started = p.start({k % 3 == 2 ? "/G" : "/B", run.path()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 23 * k));
+    constexpr int kKills = 12;
+    int batch_kills = 0, killed_while_working = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const bool batch = k % 3 != 2;
+        SCOPED_TRACE("kill " + std::to_string(k) + (batch ? " of a batch" : " of an export"));
+        // Held at the folder's lock, where the program has started and read its tables; the
+        // kill follows after a part of the measured time.
+        auto lock = std::make_unique<FolderLock>(run.path());
+        auto started = p.start({batch ? "/B" : "/G", run.path()});
+        ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()));
+        lock.reset();
+        std::this_thread::sleep_for(took * (k + 1) / (kKills + 2));
         ::kill(started.pid(), SIGKILL);
-        started.wait();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_TRUE(read_file_bytes(run / names[i]) == before[i]) << names[i] << " changed";
-        for (const std::string& n : names_in(run.path()))
-            EXPECT_TRUE(std::find(names.begin(), names.end(), n) != names.end() ||
-                        n.find(".tillora-") != std::string::npos)
-                << "left behind: " << n;
+        const auto r = started.wait();
+        if (batch) {
+            ++batch_kills;
+            if (r.status == -1) ++killed_while_working;
+        }
+        // Each output is the one before or the complete one of the new input.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string now = read_file_bytes(run / names[i]);
+            EXPECT_TRUE(now == before[i] || (names[i] == "bbch.out" && now == answers))
+                << names[i] << " is neither the file before nor the new one";
+        }
+        for (const std::string& name : names_in(run.path()))
+            EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end() ||
+                        name.find(".tillora-") != std::string::npos)
+                << "left behind: " << name;
     }
-    // What a run killed while it gave its file a name would leave: the next run clears it.
+    // Kills that found the run over would prove nothing.
+    EXPECT_GE(killed_while_working * 2, batch_kills)
+        << killed_while_working << " of " << batch_kills << " batch runs were still working";
+
+    // What a run killed while it gave its file a name would leave: the next run clears it, and
+    // the user's files of a similar name stay.
     write_file(run / ".bbch.out.tillora-Ab12Cd", "the lines of a run that was killed\r\n");
+    const std::vector<std::string> look_alikes = {".thesis.tillora-backup",
+                                                  ".notes.txt.tillora-v2copy", "..tillora-abcdef"};
+    for (const std::string& name : look_alikes) write_file(run / name, "the user's own\r\n");
     ASSERT_EQ(p.run({"/B", run.path()}).status, 0);
-    EXPECT_EQ(names_in(run.path()), names);
+    std::vector<std::string> left = names;
+    left.insert(left.end(), look_alikes.begin(), look_alikes.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names_in(run.path()), left);
+    for (const std::string& name : look_alikes)
+        EXPECT_EQ(read_file_bytes(run / name), "the user's own\r\n");
 }
 
 TEST(Links, AnOutputLinkIsReplacedAndNothingOutsideTheRunFolderIsWritten) {
@@ -220,6 +333,9 @@ TEST(InputsThatAreNoFiles, AFifoInPlaceOfAnOutputIsReplaced) {
         EXPECT_FALSE(result.hung) << r;
         EXPECT_EQ(result.status, 0) << r << ": " << result.err;
     }
+    // Read only once they are plain files: reading a FIFO would wait for a writer.
+    for (const char* n : {"bbch.out", "BBCH_Chateaudun (C).out"})
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(run / n))) << n;
     EXPECT_EQ(read_file_bytes(run / "bbch.out"), expected_output("runs_batch", "bbch.out"));
     EXPECT_EQ(read_file_bytes(run / "BBCH_Chateaudun (C).out"),
               expected_output("runs_gw", "BBCH_Chateaudun (C).out"));
