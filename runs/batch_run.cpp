@@ -86,7 +86,12 @@ void batch_run(Tillora& w) {
     StreamLineReader in(input_path, open_input(folder.fd(), *input, input_path));
     OutputFile out(folder, "bbch.out");
     keeping_lines_on_fault(out, [&] {
-        in.skip_line();
+        // A header too long to read is a fault of the file at its first line.
+        try {
+            in.skip_line();
+        } catch (const UnplacedFault& e) {
+            throw Fault(place(in.name(), 1) + e.what());
+        }
         out.write_line(version_line(w.pv.Modellversion));
         out.write_columns(kHeader);
     });

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -63,7 +64,15 @@ bool StreamLineReader::read_more() {
     constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t size = held_.size();
     try {
-        held_.resize(size + kBlock);
+        // The room doubles while a long line is read, but never past what the longest line
+        // allowed takes: the cap, the CR of its CR LF and the block read behind them.
+        const std::size_t need = size + kBlock;
+        if (need > held_.capacity()) {
+            const std::size_t most =
+                max_line_ <= held_.max_size() ? max_line_ + 1 + kBlock : held_.max_size();
+            held_.reserve(std::max(need, std::min(2 * held_.capacity(), most)));
+        }
+        held_.resize(need);
     } catch (const std::bad_alloc&) {
         throw Fault(place(name_, line_ + 1) + "the line is too long to be held in memory");
     }
@@ -80,23 +89,32 @@ bool StreamLineReader::read_more() {
     }
 }
 
+void StreamLineReader::too_long_fault() const {
+    throw UnplacedFault("line longer than " + std::to_string(max_line_) + " bytes");
+}
+
 std::string_view StreamLineReader::read_line() {
     if (at_end()) throw Fault(place(name_, line_ + 1) + "the file ends before this line");
     // What was given out before is dropped once a line needs more of the file.
     std::size_t searched = begin_;
     for (;;) {
-        const std::size_t lf = held_.find('\n', searched);
-        if (lf != std::string::npos || ended_) {
-            const std::size_t end = lf != std::string::npos ? lf : held_.size();
-            const std::size_t line_end =
-                lf != std::string::npos ? before_line_end(held_.data(), begin_, end) : end;
-            const std::string_view line(held_.data() + begin_, line_end - begin_);
-            begin_ = lf != std::string::npos ? end + 1 : held_.size();
+        const char* const data = held_.data();
+        const std::size_t size = held_.size();
+        const void* const lf = std::memchr(data + searched, '\n', size - searched);
+        if (lf || ended_) {
+            const std::size_t end =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+            const std::size_t line_end = lf ? before_line_end(data, begin_, end) : end;
+            if (line_end - begin_ > max_line_) too_long_fault();
+            const std::string_view line(data + begin_, line_end - begin_);
+            begin_ = lf ? end + 1 : size;
             ++line_;
             return line;
         }
+        // Held without a line end: more than the cap and a CR is too long whatever follows.
+        if (size - begin_ - 1 > max_line_) too_long_fault();
         if (begin_ > 0) {
-            held_.erase(0, begin_);
+            held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(begin_));
             begin_ = 0;
         }
         searched = held_.size();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/file_system.h"
@@ -93,18 +94,28 @@ private:
     int line_ = 0;
 };
 
+// The most bytes a line of the batch input may have, its line end not counted: far above any
+// real request, so that a file that holds no requests cannot take the memory.
+inline constexpr std::size_t kMaxBatchLineBytes = 1 << 20;
+
 // Lines read from an open file a block at a time, as LineReader reads them with
-// LineEnds::CrLfOrLf: the memory taken grows with the longest line, not with the file.
+// LineEnds::CrLfOrLf: the memory taken grows with the longest line, not with the file, and a
+// line longer than the cap is found while it is read, holding no more than the cap, the CR of a
+// CR LF and a block.
 class StreamLineReader {
 public:
-    // `display_name` names the file in faults.
-    StreamLineReader(std::string display_name, FileDescriptor file)
-        : name_(std::move(display_name)), file_(std::move(file)) {}
+    // `display_name` names the file in faults; `max_line` is the most bytes a line may have
+    // without its line end.
+    StreamLineReader(std::string display_name, FileDescriptor file,
+                     std::size_t max_line = kMaxBatchLineBytes)
+        : name_(std::move(display_name)), file_(std::move(file)), max_line_(max_line) {}
 
     // Whether the file has no line left; a Fault when reading fails.
     bool at_end();
-    // The next line without its line end, valid until the next read; reading past the end, or a
-    // line too long to be held in memory, is a Fault naming the file and the line.
+    // The next line without its line end, valid until the next read. Reading past the end, or a
+    // line too long to be held in memory, is a Fault naming the file and the line; a line longer
+    // than the cap is an UnplacedFault whose text is the cause alone ("line longer than 1048576
+    // bytes"), for the caller to say where it stands.
     std::string_view read_line();
     void skip_line() { (void)read_line(); }
     int line_number() const { return line_; }
@@ -113,10 +124,12 @@ public:
 private:
     // Reads the next block behind what is held; false at the end of the file.
     bool read_more();
+    [[noreturn]] void too_long_fault() const;
 
     std::string name_;
     FileDescriptor file_;
-    std::string held_;  // bytes read and not yet given out, from begin_ on
+    std::size_t max_line_;
+    std::vector<char> held_;  // bytes read and not yet given out, from begin_ on
     std::size_t begin_ = 0;
     bool ended_ = false;  // the file has no more bytes
     int line_ = 0;

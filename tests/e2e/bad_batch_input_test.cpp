@@ -6,14 +6,18 @@
 // the line; fields 1 to 4 are the texts before the first four TABs and field 5 the whole rest;
 // each is read as its leading number, which passes over blanks and TABs (a CR ends it); fields 1
 // to 3 less 1, rounded half to even, are the indexes. A line with fewer than four TABs, a
-// compartment other than 1 or 2, a position outside its list and an index beyond 16 bits are
-// faulty.
+// compartment other than 1 or 2, a position outside its list, an index beyond 16 bits and a line
+// longer than 1 MiB (its line end not counted) are faulty.
+//
+// Below them: a long line is found while it is read, also in the header; and which of the names
+// that match "bbch.in" without regard to letter case is read.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_folder.h"
@@ -44,7 +48,15 @@ struct Twin {
     std::string messy, clean;
 };
 
-const std::string kMegabyte(1 << 20, 'x');
+const std::string kHeaderLine = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
+
+// The longest line the batch input takes, its line end not counted.
+constexpr std::size_t kMaxLine = 1 << 20;
+
+// `head` and `tail` with `fill` between them, a line of exactly kMaxLine bytes.
+std::string at_cap(const std::string& head, char fill, const std::string& tail) {
+    return head + std::string(kMaxLine - head.size() - tail.size(), fill) + tail;
+}
 
 const std::vector<Twin>& twins() {
     static const std::vector<Twin> t = {
@@ -71,11 +83,11 @@ const std::vector<Twin>& twins() {
     return t;
 }
 
-// Requests of 1 MB, placed at fixed records.
+// Requests as long as a line may be, placed at fixed records (two end in CR LF, one in a LF).
 const Twin kLongRequests[] = {
-    {"1\t1\t2" + kMegabyte + "\t35\t1", "1\t1\t2\t35\t1"},
-    {"2\t3\t1\t60\t7" + std::string(1 << 20, '\xff'), "2\t3\t1\t60\t7"},
-    {"1\t2\t3\t20\t" + std::string(1 << 20, ' ') + "9", "1\t2\t3\t20\t9"},
+    {at_cap("1\t1\t2", 'x', "\t35\t1"), "1\t1\t2\t35\t1"},
+    {at_cap("2\t3\t1\t60\t7", '\xff', ""), "2\t3\t1\t60\t7"},
+    {at_cap("1\t2\t3\t20\t", ' ', "9"), "1\t2\t3\t20\t9"},
 };
 const int kLongAt[] = {10, 20, 30};
 
@@ -92,7 +104,7 @@ const Twin& valid_record(int k) {
 // when 0) and every 100th record behind it faulty too. `clean` writes the plain twins, each line
 // ended by CR LF; the messy input ends every third line with a LF alone.
 std::string batch_input(bool clean, int faulty_at = 0, const std::string& faulty = "") {
-    std::string in = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
+    std::string in = kHeaderLine;
     for (int k = 1; k <= kRecords; ++k) {
         if (faulty_at && (k == faulty_at || (k > faulty_at && k % 100 == 0)))
             in += k == faulty_at ? faulty : "3\t1\t1\t35\t200";
@@ -193,6 +205,8 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
         {"a compartment of 1e10", 67, "1e10\t1\t1\t35\t200"},
         {"a location too large for a double", 68, "1\t1e400\t1\t35\t200"},
         {"a rate too large for a double", 69, "1\t1\t1\t35\t1e400"},
+        {"a line one byte longer than a line may be", 50,
+         at_cap("1\t2\t1\t35\t", ' ', "200") + " "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +223,102 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
         EXPECT_EQ(line_count(r.out), 2 + c.at - 1);
         const std::string want = first_lines(*clean_answers, 2 + c.at - 1);
         EXPECT_TRUE(r.out == want) << first_difference(r.out, want);
+    }
+}
+
+// Runs "/B" on the run folder `run`, with time to spare for any machine.
+ProgramFolder::Result run_batch(const ProgramFolder& p, const TempFolder& run) {
+    RunOptions options;
+    options.timeout_seconds = 60;
+    return p.run({"/B", run.path()}, options);
+}
+
+// The run folder with `files` (name and bytes) in it, after a run of "/B" that must succeed.
+std::string answers_to(const ProgramFolder& p,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
+    TempFolder run;
+    for (const auto& [name, bytes] : files) write_file(run / name, bytes);
+    const ProgramFolder::Result r = run_batch(p, run);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return read_file_bytes(run / "bbch.out");
+}
+
+TEST(BatchInputCap, ALineLongerThanTheCapEndsTheRunAtItsRecordWithoutTakingTheMemory) {
+    const ProgramFolder p;
+    const std::string good = kHeaderLine + "1\t2\t1\t35\t200\r\n";
+    const std::string want = answers_to(p, {{"bbch.in", good}});
+    ASSERT_EQ(line_count(want), 3);  // the version line, the header and the answer
+
+    // The good request, then 2 GB of zero bytes: a second request without a line end.
+    TempFolder run;
+    write_file(run / "bbch.in", good);
+    fs::resize_file(run / "bbch.in", std::uintmax_t{2} << 30);
+    const ProgramFolder::Result r = run_batch(p, run);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "tillora: Fatal error: Problem in file BBCH.in at record 2. Please check!\n"
+              "tillora: record 2: line longer than 1048576 bytes\n");
+    const std::string out = read_file_bytes(run / "bbch.out");
+    EXPECT_TRUE(out == want) << first_difference(out, want);
+    EXPECT_LT(r.peak_kib, static_cast<long>((kMaxLine + (16 << 20)) / 1024));
+}
+
+TEST(BatchInputCap, AHeaderLongerThanTheCapIsAFaultOfTheFileAtLine1) {
+    const ProgramFolder p;
+    const std::string request = "1\t2\t1\t35\t200\r\n";
+    const std::string want = answers_to(p, {{"bbch.in", kHeaderLine + request}});
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string fault;  // behind the file's path; "" when the requests are answered
+    };
+    const Case cases[] = {
+        {"a header as long as a line may be", std::string(kMaxLine, 'h') + "\r\n" + request, ""},
+        {"a header one byte longer", std::string(kMaxLine + 1, 'h') + "\r\n" + request,
+         ", line 1: line longer than 1048576 bytes"},
+        // The same form as for a file without a header line.
+        {"no header line", "", ", line 1: the file ends before this line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder run;
+        write_file(run / "bbch.in", c.input);
+        const ProgramFolder::Result r = run_batch(p, run);
+        const std::string out = read_file_bytes(run / "bbch.out");
+        if (c.fault.empty()) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(out == want) << first_difference(out, want);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "tillora: " + run / "bbch.in" + c.fault + "\n");
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
+TEST(BatchInputName, TheExactNameIsPreferredAndOtherwiseTheFirstInByteOrder) {
+    const ProgramFolder p;
+    const std::string a = kHeaderLine + "1\t2\t1\t35\t200\r\n";
+    const std::string b = kHeaderLine + "2\t1\t2\t50\t1.5\r\n";
+    const std::string answers_a = answers_to(p, {{"bbch.in", a}});
+    const std::string answers_b = answers_to(p, {{"bbch.in", b}});
+    ASSERT_NE(answers_a, answers_b);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    // In each case the answers must be those of b.
+    const Case cases[] = {
+        {"BBCH.IN sorts before bbch.in, which is named exactly", {{"BBCH.IN", a}, {"bbch.in", b}}},
+        {"no exact name: BBCH.IN sorts before Bbch.In", {{"Bbch.In", a}, {"BBCH.IN", b}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = answers_to(p, c.files);
+        EXPECT_TRUE(out == answers_b) << first_difference(out, answers_b);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/fault.h"
@@ -163,6 +165,106 @@ TEST(LineReader, CrLfOrALoneLfEndsALineAndALoneCrStaysInIt) {
     s.skip_line();
     EXPECT_EQ(fault_message([&] { s.read_line(); }),
               "bbch.in, line 2: the file ends before this line");
+}
+
+// What a reader of the batch input with the cap `max_line` gives for `bytes`: the lines up to
+// the first line over the cap, and the text of that fault ("" when the file is read to its end).
+struct CappedLines {
+    std::vector<std::string> lines;
+    std::string fault;
+};
+CappedLines read_with_cap(const std::string& bytes, std::size_t max_line) {
+    test::TempFolder dir;
+    test::write_file(dir / "bbch.in", bytes);
+    StreamLineReader r("bbch.in", open_input(AT_FDCWD, dir / "bbch.in", "bbch.in"), max_line);
+    CappedLines got;
+    try {
+        while (!r.at_end()) got.lines.emplace_back(r.read_line());
+    } catch (const UnplacedFault& e) {
+        got.fault = e.what();
+    }
+    return got;
+}
+
+// Lines as a failure message shows them: each by its length and its start.
+std::string short_lines(const std::vector<std::string>& lines) {
+    std::string s = "{";
+    for (const std::string& l : lines)
+        s += " " + std::to_string(l.size()) + " bytes " + found_text(l.substr(0, 12));
+    return s + " }";
+}
+
+TEST(StreamLineReader, ALineLongerThanTheCapIsAFaultWithTheCauseAlone) {
+    const std::size_t block = 64 * 1024;  // the batch input is read in blocks of this size
+    // A cap that ends one byte before the second block does: a line at the cap has its CR in
+    // the second block and its LF in the third.
+    const std::size_t wide = 2 * block - 1;
+    const std::string w(wide, 'w');
+    const std::string over_8 = "line longer than 8 bytes";
+    const std::string over_wide = "line longer than 131071 bytes";
+    struct Case {
+        const char* what;
+        std::size_t cap;
+        std::string bytes;
+        std::vector<std::string> lines;  // the lines read before the fault
+        std::string fault;               // "" when the file is read to its end
+    };
+    const Case cases[] = {
+        {"at the cap", 8, "12345678\nnext", {"12345678", "next"}, ""},
+        {"one byte over", 8, "123456789\nnext", {}, over_8},
+        {"one byte over after a good line", 8, "good\n123456789\nnext\n", {"good"}, over_8},
+        {"the last line at the cap, without line end",
+         8,
+         "good\n12345678",
+         {"good", "12345678"},
+         ""},
+        {"the last line one byte over, without line end", 8, "good\n123456789", {"good"}, over_8},
+        {"the CR of a CR LF is no part of the line",
+         8,
+         "12345678\r\n12345678\n",
+         {"12345678", "12345678"},
+         ""},
+        {"one byte over before a CR LF", 8, "123456789\r\n", {}, over_8},
+        {"a CR alone is part of the line", 8, "1234567\r8\n", {}, over_8},
+        {"a CR at the very end is part of the line", 8, "good\r\n12345678\r", {"good"}, over_8},
+        {"cap 0 lets empty lines through", 0, "\n\r\nx\n", {"", ""}, "line longer than 0 bytes"},
+        {"at the cap, the CR LF split between two blocks", wide, w + "\r\nnext", {w, "next"}, ""},
+        {"one byte over, its LF in the next block", wide, w + "w\nnext", {}, over_wide},
+        {"one byte over after a good line, over three blocks",
+         wide,
+         "good\r\n" + w + "w\r\n",
+         {"good"},
+         over_wide},
+        {"no line end in many blocks",
+         wide,
+         "good\n" + std::string(8 * block, '\0'),
+         {"good"},
+         over_wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CappedLines got = read_with_cap(c.bytes, c.cap);
+        EXPECT_TRUE(got.lines == c.lines)
+            << "got " << short_lines(got.lines) << ", want " << short_lines(c.lines);
+        EXPECT_EQ(got.fault, c.fault);
+    }
+}
+
+TEST(StreamLineReader, StopsReadingALineOnceItIsLongerThanTheCap) {
+    // A short line, then 64 MiB of zero bytes without a line end: the reader reads no further
+    // into the long line than the cap, a CR and one block.
+    const std::size_t block = 64 * 1024, cap = 100000;
+    test::TempFolder dir;
+    test::write_file(dir / "bbch.in", "good\n");
+    std::filesystem::resize_file(dir / "bbch.in", 64 << 20);
+    FileDescriptor file = open_input(AT_FDCWD, dir / "bbch.in", "bbch.in");
+    const FileDescriptor same_offset(::dup(file.get()));
+    StreamLineReader r("bbch.in", std::move(file), cap);
+    EXPECT_EQ(r.read_line(), "good");
+    EXPECT_EQ(fault_message([&] { r.read_line(); }), "line longer than 100000 bytes");
+    const off_t read_to = ::lseek(same_offset.get(), 0, SEEK_CUR);
+    EXPECT_GT(read_to, static_cast<off_t>(5 + cap));
+    EXPECT_LE(read_to, static_cast<off_t>(5 + cap + 1 + block));
 }
 
 TEST(LineReader, WhereAskedALoneCrEndsALineToo) {
