@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/window_module_file.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/main_window.h"
 #include "platform/fault.h"
@@ -59,17 +60,28 @@ int run_window(int argc, char** argv, const std::string& command_line) {
         to_standard_error(std::string("tillora: ") + e.what() + "\n");
         return 1;
     }
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        if (::access(path.c_str(), F_OK) != 0) {
-            to_standard_error("tillora: the window module " + path +
-                              " is missing; the runs /B, /G and /S work without it\n");
-        } else {
-            to_standard_error("tillora: the window module " + path +
-                              " cannot be loaded: " + ::dlerror() + "\n");
-        }
+    // The module is checked before anything maps it, and the file checked is the one loaded.
+    tillora::WindowModuleFile file = tillora::open_window_module(path);
+    if (file.state == tillora::WindowModuleFile::State::kMissing) {
+        to_standard_error("tillora: the window module " + path +
+                          " is missing; the runs /B, /G and /S work without it\n");
         return 1;
     }
+    if (file.state != tillora::WindowModuleFile::State::kWhole) {
+        to_standard_error("tillora: the window module " + path +
+                          " cannot be loaded: " + file.problem + "\n");
+        return 1;
+    }
+    void* module = ::dlopen(file.load_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        to_standard_error("tillora: the window module " + path + " cannot be loaded: " +
+                          tillora::with_module_path(::dlerror(), file.load_path, path) + "\n");
+        return 1;
+    }
+    // The descriptor stays open for the life of the process: the module is known to the loader
+    // by the name /proc/self/fd/<n> (dladdr, dl_iterate_phdr and a debugger see that name), which
+    // must not come to name another file. It is closed on exec.
+    (void)file.file.release();
     const auto run =
         reinterpret_cast<tillora::WindowModuleEntry>(::dlsym(module, tillora::kWindowModuleEntry));
     if (!run) {
