@@ -1,7 +1,8 @@
-// The number readings and the number text against plain reference readings built on the C
-// library: whatever the text, leading_number and whole_number_text give the value that strtod
-// gives for the characters the rules take, to_int16 and to_uint8 round half to even or fault,
-// and number_text writes what "%.15G" writes.
+// The number readings and the number text against reference readings written from the reading
+// rules alone, sharing nothing with the reader: the number's text is found by a state table over
+// its shape and its value is what strtod gives for that text. Whatever the text, leading_number
+// and whole_number_text agree with them, to_int16 and to_uint8 round half to even or fault, and
+// number_text writes what "%.15G" writes.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,79 +18,76 @@ using namespace tillora;
 
 namespace {
 
-// The leading number, gathered character by character: blanks, TABs and line feeds are passed
-// over anywhere; an exponent ("e", "E", "d" or "D") counts only when digits follow it.
-double reference_leading_number(std::string_view s) {
-    std::string num;
-    std::size_t i = 0;
-    auto skip = [&] {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
-    };
-    auto digits = [&] {
-        bool any = false;
-        for (;;) {
-            skip();
-            if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-                num += s[i++];
-                any = true;
-            } else {
-                return any;
-            }
-        }
-    };
-    skip();
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
-    const bool int_digits = digits();
-    bool frac_digits = false;
-    skip();
-    if (i < s.size() && s[i] == '.') {
-        num += s[i++];
-        frac_digits = digits();
+// The shape of a number, [sign] digits [. digits] [exponent mark [sign] digits] with at least one
+// digit before the exponent, as a table of states: each character moves the reading from one
+// state to the next by its class, and the number is the longest start of the text that leaves
+// the reading in an accepting state. A row for each state, named by a text that leaves the
+// reading in it; a column for each class of character.
+enum Class { kDigit, kSign, kPoint, kMark, kOther };
+enum State { kStart, kSigned, kWhole, kBarePoint, kFraction, kMarked, kMarkSigned, kPower, kNone };
+constexpr State kNext[kNone][kOther + 1] = {
+    // digit, sign, point, exponent mark, other
+    /* ""   */ {kWhole, kSigned, kBarePoint, kNone, kNone},
+    /* "+"  */ {kWhole, kNone, kBarePoint, kNone, kNone},
+    /* "1"  */ {kWhole, kNone, kFraction, kMarked, kNone},
+    /* "."  */ {kFraction, kNone, kNone, kNone, kNone},
+    /* "1." */ {kFraction, kNone, kNone, kMarked, kNone},
+    /* "1e" */ {kPower, kMarkSigned, kNone, kNone, kNone},
+    /* "1e-" */ {kPower, kNone, kNone, kNone, kNone},
+    /* "1e5" */ {kPower, kNone, kNone, kNone, kNone},
+};
+constexpr bool kAccepting[kNone] = {false, false, true, false, true, false, false, true};
+
+// The length of the number at the start of `s` (0 when there is none); `marks` are the letters
+// that start an exponent.
+std::size_t number_length(std::string_view s, std::string_view marks) {
+    std::size_t length = 0;
+    State state = kStart;
+    for (std::size_t i = 0; i < s.size() && state != kNone; ++i) {
+        const char c = s[i];
+        const Class cls = c >= '0' && c <= '9'                      ? kDigit
+                          : c == '+' || c == '-'                    ? kSign
+                          : c == '.'                                ? kPoint
+                          : marks.find(c) != std::string_view::npos ? kMark
+                                                                    : kOther;
+        state = kNext[state][cls];
+        if (state != kNone && kAccepting[state]) length = i + 1;
     }
-    if (!int_digits && !frac_digits) return 0.0;
-    skip();
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        const std::size_t save_i = i;
-        const std::string save_num = num;
-        ++i;
-        num += 'e';
-        skip();
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
-        if (!digits()) {
-            i = save_i;
-            num = save_num;
-        }
-    }
-    return std::strtod(num.c_str(), nullptr);
+    return length;
 }
 
-// The whole text as a number: [sign] digits [. digits] [e|E [sign] digits], one digit run at
-// least; a value beyond a double is none.
+// The leading number, from the rule: the characters passed over (blanks, TABs and line feeds,
+// anywhere in the text) are dropped first, and what is left is read from its start; a text that
+// does not start with a number reads 0, a value beyond a double is an infinity. Besides "e" and
+// "E", the reader takes "d" and "D" as exponent marks (1d2 reads 100).
+double reference_leading_number(std::string_view s) {
+    std::string kept;
+    for (const char c : s)
+        if (c != ' ' && c != '\t' && c != '\n') kept += c;
+    std::string number = kept.substr(0, number_length(kept, "eEdD"));
+    if (number.empty()) return 0.0;
+    for (char& c : number)
+        if (c == 'd' || c == 'D') c = 'e';
+    return std::strtod(number.c_str(), nullptr);
+}
+
+// The whole text as a number: the number's shape with "e" or "E" as the only exponent marks and
+// nothing before or behind it; a value beyond a double is none.
 std::optional<double> reference_whole_number(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    auto run = [&] {
-        const std::size_t from = i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-        return i > from;
-    };
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    const bool a = run();
-    bool b = false;
-    if (i < n && s[i] == '.') {
-        ++i;
-        b = run();
-    }
-    if (!a && !b) return std::nullopt;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!run()) return std::nullopt;
-    }
-    if (i != n) return std::nullopt;
+    if (s.empty() || number_length(s, "eE") != s.size()) return std::nullopt;
     const double v = std::strtod(std::string(s).c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// The nearest whole number, of two equally near the even one. v - floor(v) is exact wherever
+// the answer depends on it.
+double half_to_even(double v) {
+    const double below = std::floor(v);
+    const double rest = v - below;
+    if (rest < 0.5) return below;
+    if (rest > 0.5) return below + 1;
+    return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -102,7 +100,7 @@ bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)
 
 template <typename Int>
 void check_rounding(double v, Int (*convert)(double), double low, double high) {
-    const double r = std::nearbyint(v);
+    const double r = half_to_even(v);
     const bool fits = r >= low && r <= high;
     try {
         const Int got = convert(v);
@@ -133,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 8) {
         double v;
         std::memcpy(&v, data, sizeof v);
+        check_rounding<std::int16_t>(v, to_int16, -32768, 32767);
+        check_rounding<std::uint8_t>(v, to_uint8, 0, 255);
         char want_text[64];
         std::snprintf(want_text, sizeof want_text, "%.15G", v);
         const std::string text = number_text(v);

@@ -10,6 +10,14 @@ ends in "/" names the file "index" in that folder. Every body is sent byte for b
   /redirect-http/PATH a redirect to http://127.0.0.1:PORT/PATH
   /redirect-same/PATH a redirect to PATH on this server in its own scheme (https with --tls)
   /hang/SECONDS       reads the request, sends nothing for SECONDS and closes the connection
+  /hold/NAME          reads the request and sends nothing; closes the connection when the
+                      server's lifetime runs out
+  /seen               what the server saw, a line each, in order: "received PATH" when a request
+                      came in, "finished PATH" when its answer was sent or its connection closed
+                      without one (the /seen requests themselves are left out). It answers once
+                      the request of every connection made before its own has been read, so what
+                      a client sent before asking /seen is in the list however slowly the server
+                      runs.
 A path with no file answers 404 with a body that names a later installer, so that a client that
 keeps error bodies would be caught.
 """
@@ -23,6 +31,52 @@ import time
 import urllib.parse
 
 NOT_FOUND_BODY = b"<html>\r\nNot found: Tillora_3_setup_20991231.exe\r\n"
+
+
+class RecordingServer(http.server.ThreadingHTTPServer):
+    """The threading server, keeping what it saw and the order in which it accepted connections."""
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.changed = threading.Condition()
+        self.accepted = 0  # connections accepted so far; each gets the next number
+        self.numbers = {}  # connection -> its number, until its handler takes it
+        self.unread = set()  # numbers of the connections whose request is not read yet
+        self.seen = []
+        self.ending = threading.Event()
+
+    def process_request(self, request, client_address):
+        # Runs in the accepting thread, so the numbers follow the order of the connections.
+        with self.changed:
+            self.accepted += 1
+            self.numbers[request] = self.accepted
+            self.unread.add(self.accepted)
+        super().process_request(request, client_address)
+
+    def number_of(self, request):
+        with self.changed:
+            return self.numbers.pop(request)
+
+    def request_read(self, number):
+        with self.changed:
+            self.unread.discard(number)
+            self.changed.notify_all()
+
+    def record(self, line):
+        with self.changed:
+            self.seen.append(line)
+
+    def seen_before(self, number):
+        with self.changed:
+            self.changed.wait_for(
+                lambda: self.ending.is_set() or all(n > number for n in self.unread))
+            return "".join(line + "\r\n" for line in self.seen).encode()
+
+    def end(self):
+        with self.changed:
+            self.ending.set()
+            self.changed.notify_all()
+        self.shutdown()
 
 
 def main():
@@ -39,6 +93,20 @@ def main():
 
         def log_message(self, *unused):
             pass
+
+        def setup(self):
+            super().setup()
+            self.number = self.server.number_of(self.request)
+            self.recorded_path = None
+
+        def finish(self):
+            # A connection that sent no request counts as read once it ends.
+            self.server.request_read(self.number)
+            try:
+                super().finish()
+            finally:
+                if self.recorded_path is not None:
+                    self.server.record("finished " + self.recorded_path)
 
         def file_for(self, path):
             if path.endswith("/"):
@@ -64,13 +132,22 @@ def main():
             self.end_headers()
 
         def do_GET(self):
+            self.server.request_read(self.number)
             path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+            if path == "/seen":
+                self.send_body(200, self.server.seen_before(self.number))
+                return
+            self.recorded_path = self.path
+            self.server.record("received " + self.path)
             for prefix, scheme in (("/redirect-http/", "http"), ("/redirect-same/", own_scheme)):
                 if path.startswith(prefix):
                     self.redirect(scheme, path[len(prefix):])
                     return
             if path.startswith("/hang/"):
                 time.sleep(float(path[len("/hang/"):]))
+                return
+            if path.startswith("/hold/"):
+                self.server.ending.wait()
                 return
             stream = path.startswith("/stream/")
             if stream:
@@ -82,13 +159,13 @@ def main():
             with open(full, "rb") as f:
                 self.send_body(200, f.read(), with_length=not stream)
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = RecordingServer(("127.0.0.1", 0), Handler)
     if args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls[0], args.tls[1])
         server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
-    threading.Timer(args.lifetime, server.shutdown).start()
+    threading.Timer(args.lifetime, server.end).start()
     server.serve_forever()
     server.server_close()
     os._exit(0)

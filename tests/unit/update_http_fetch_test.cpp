@@ -3,7 +3,6 @@
 // trusted authority, and one of a trusted authority for another host name.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -121,14 +120,19 @@ TEST_F(UpdateHttpFetchServer, BodyIsCappedAtOneMebibyte) {
 }
 
 TEST_F(UpdateHttpFetchServer, ServerThatSendsNothingIsGivenUpAtTheTimeOut) {
+    // The server holds this request unanswered and open for as long as it runs: a fetch that
+    // comes back has given up by itself.
     FetchOptions options;
     options.timeout_seconds = 1;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(fetch_https_with(server_->url("/hang/30"), options));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // It did wait for the server, which took the request; and it gave up long before its answer.
-    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_FALSE(fetch_https_with(server_->url("/hold/silent"), options));
+    // It did reach the server, which took the request and had not answered it.
+    FetchOptions patient;
+    patient.timeout_seconds = test::kTimeOutBeyondTestLimits;
+    const auto seen = fetch_https_with(server_->url("/seen"), patient);
+    ASSERT_TRUE(seen);
+    const std::string log = as_text(*seen);
+    EXPECT_NE(log.find("received /hold/silent\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("finished /hold/silent\r\n"), std::string::npos) << log;
 }
 
 TEST(UpdateHttpFetch, ServerThatIsGoneFailsQuickly) {
@@ -138,9 +142,11 @@ TEST(UpdateHttpFetch, ServerThatIsGoneFailsQuickly) {
     const std::string url = server.url("/page");
     ASSERT_TRUE(fetch_https(url));
     server.stop();
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(fetch_https(url));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Nothing listens at the port any more: the fetch must fail at once, not wait for its
+    // time-out, which here is longer than the test may take.
+    FetchOptions options;
+    options.timeout_seconds = test::kTimeOutBeyondTestLimits;
+    EXPECT_FALSE(fetch_https_with(url, options));
 }
 
 TEST(UpdateHttpFetch, CertificateThatCannotBeVerifiedFails) {

@@ -3,13 +3,12 @@
 // at a port that the system chooses. It serves the files of a folder and ends with the object
 // (or by itself after its lifetime).
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -18,6 +17,12 @@
 extern char** environ;
 
 namespace tillora::test {
+
+// A fetch time-out longer than any time limit a test runs under (CTest ends a test after 1500 s
+// unless told otherwise), for fetches that must end without one: a fetch of a server that is gone
+// must fail at once, and with this time-out one that waited for it instead cannot pass, however
+// slow or fast the machine.
+inline constexpr long kTimeOutBeyondTestLimits = 3600;
 
 class VersionServer {
 public:
@@ -49,16 +54,13 @@ public:
             ::close(out[0]);
             throw std::runtime_error("cannot start python3");
         }
-        // The first line is the port.
+        // The first line is the port. However slowly the server starts, it says it or ends (and
+        // the pipe with it); the test's own time limit covers a server that does neither.
         std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (line.find('\n') == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd p{out[0], POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
             char buf[64];
-            ssize_t n = ::read(out[0], buf, sizeof buf);
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             line.append(buf, static_cast<std::size_t>(n));
         }

@@ -265,13 +265,19 @@ TEST(UpdateVersionCheckServerDown, StartupGoesOnAtOnceAndOnRequestShowsNothing) 
     server.stop();
     ProcessValues pv = values_for(folder.path());
     RecordingHost host;
-    const auto start = std::chrono::steady_clock::now();
+    // Both checks must go on at once, without waiting for the fetch's time-out, which here is
+    // longer than the test may take.
+    host.fetcher = [](const std::string& u) {
+        FetchOptions options;
+        options.timeout_seconds = test::kTimeOutBeyondTestLimits;
+        return fetch_https_with(u, options);
+    };
     suche_nach_update(pv, host, url);
     Versionsinfo window(pv, host, url);
     window.Command2.click();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(host.fetched_urls.size(), 2u);
+    EXPECT_EQ(host.fetched_urls, (std::vector<std::string>{url, url}));
     EXPECT_EQ(host.seen, kNothing);
+    EXPECT_EQ(pv.Online_Versionsdatum, "untouched");
     EXPECT_FALSE(file_exists(folder / "Version.htm"));
 }
 
