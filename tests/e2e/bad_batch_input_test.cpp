@@ -229,7 +229,7 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
 // Runs "/B" on the run folder `run`, with time to spare for any machine.
 ProgramFolder::Result run_batch(const ProgramFolder& p, const TempFolder& run) {
     RunOptions options;
-    options.timeout_seconds = 60;
+    options.timeout_seconds = 30;
     return p.run({"/B", run.path()}, options);
 }
 

@@ -96,7 +96,7 @@ struct BrokenModule {
 void expect_refused(const ProgramFolder& p, const std::vector<BrokenModule>& table) {
     const std::string module = p / "libtillora_window.so";
     RunOptions options;
-    options.timeout_seconds = 60;
+    options.timeout_seconds = 30;
     for (const BrokenModule& broken : table) {
         SCOPED_TRACE(broken.name);
         fs::remove_all(module);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,9 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
         }
         if (options.as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(126);
+        // A test that is ended at its time limit takes its program with it (set after the
+        // user is changed, which clears it).
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::chdir(options.directory.c_str()) != 0) ::_exit(125);
         std::string program = exe();
         std::vector<std::string> copy = args;

@@ -14,7 +14,7 @@ namespace tillora::test {
 // How the program is started.
 struct RunOptions {
     std::string directory = "/";             // the current directory it starts in
-    int timeout_seconds = 60;                // a run still going then is killed and counts as hung
+    int timeout_seconds = 30;                // a run still going then is killed and counts as hung
     rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored: a write past it fails
     bool as_nobody = false;                // started as the user nobody when the tests run as root
     std::vector<std::string> environment;  // further NAME=value settings
