@@ -13,11 +13,6 @@
 
 static_assert(sizeof(void*) == 8, "the window module is checked as a 64-bit ELF file");
 
-// The executable's own ELF header, as the linker places it at the start of the first segment
-// (GNU ld, gold, lld and mold define the symbol). Weak: a link without it leaves it null, and the
-// module's machine is then left to dlopen to judge.
-extern "C" const Elf64_Ehdr __ehdr_start __attribute__((weak, visibility("hidden")));
-
 namespace tillora {
 namespace {
 
@@ -64,16 +59,11 @@ std::string elf_problem(int fd, std::uint64_t size) {
     if (static_cast<std::size_t>(got) < sizeof h)
         return cut_short(size, "its ELF header ends", sizeof h);
 
+    // Only what its extents need is checked here; the machine, the byte order and the kind of
+    // file are dlopen's to judge, and its message says so.
     if (h.e_ident[EI_CLASS] != ELFCLASS64)
         return h.e_ident[EI_CLASS] == ELFCLASS32 ? "it is a 32-bit ELF file, this program is 64-bit"
                                                  : "it is not a 64-bit ELF file";
-    const Elf64_Ehdr* own = &__ehdr_start;
-    if (own && h.e_ident[EI_DATA] != own->e_ident[EI_DATA])
-        return "it is an ELF file of the other byte order";
-    if (own && h.e_machine != own->e_machine)
-        return "it is built for another machine (ELF machine " + std::to_string(h.e_machine) +
-               ", this program's is " + std::to_string(own->e_machine) + ")";
-    if (h.e_type != ET_DYN) return "it is not a shared library";
     if (h.e_phnum != 0 && h.e_phentsize != sizeof(Elf64_Phdr))
         return "its program headers are " + std::to_string(h.e_phentsize) + " bytes each, not " +
                std::to_string(sizeof(Elf64_Phdr));
@@ -138,21 +128,12 @@ WindowModuleFile open_window_module(const std::string& path) {
         m.problem = elf_problem(m.file.get(), static_cast<std::uint64_t>(st.st_size));
     }
     if (m.problem.empty()) {
-        // dlopen opens this name anew; it must lead to the file checked, which it does wherever
-        // /proc is mounted.
+        // dlopen opens this name anew and finds the file checked: the program folder itself is
+        // known through /proc, so it is there.
         m.load_path = "/proc/self/fd/" + std::to_string(m.file.get());
-        struct stat through {};
-        if (::stat(m.load_path.c_str(), &through) != 0 || through.st_dev != st.st_dev ||
-            through.st_ino != st.st_ino)
-            m.problem = m.load_path +
-                        " does not lead to it (the module is loaded through its descriptor "
-                        "there; is /proc mounted?)";
-    }
-    if (m.problem.empty()) {
         m.state = WindowModuleFile::State::kWhole;
     } else {
         m.file = FileDescriptor();
-        m.load_path.clear();
     }
     return m;
 }

@@ -27,9 +27,8 @@ struct WindowModuleFile {
 };
 
 // Opens the module at `path` (O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY: the open never
-// waits) and checks it before anything maps it: a plain file, an ELF file of the executable's
-// own class, byte order and machine, a shared object, with its program header table, its section
-// header table and every segment's bytes within the file.
+// waits) and checks it before anything maps it: a plain file, a 64-bit ELF file whose program
+// header table, section header table and every segment's bytes lie within the file.
 WindowModuleFile open_window_module(const std::string& path);
 
 // `text` (a dlerror() message about the module loaded as `load_path`) with `load_path` replaced

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -180,7 +181,7 @@ void Folder::wait_for_lock() {
             throw Fault(path_ + ": cannot lock the folder: " + std::strerror(errno));
 }
 
-void Folder::lock(const std::function<void()>& on_long_wait, std::chrono::milliseconds patience) {
+void Folder::lock(const std::function<void()>& on_long_wait) {
     if (try_lock()) return;
     // The wait itself blocks in the lock call; a watcher says so when it lasts.
     std::mutex m;
@@ -188,7 +189,7 @@ void Folder::lock(const std::function<void()>& on_long_wait, std::chrono::millis
     bool done = false;
     std::thread watcher([&] {
         std::unique_lock<std::mutex> hold(m);
-        if (!cv.wait_for(hold, patience, [&] { return done; })) on_long_wait();
+        if (!cv.wait_for(hold, std::chrono::seconds(1), [&] { return done; })) on_long_wait();
     });
     auto stop_watcher = [&] {
         {

@@ -3,7 +3,6 @@
 // without ever blocking, folders opened once and named by their descriptor, and files written
 // under a name of their own that take their final name only when they are complete.
 #include <sys/types.h>
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -92,10 +91,9 @@ public:
     // The names in the folder, "." and ".." left out; a Fault when it cannot be listed.
     std::vector<std::string> names() const;
     // Takes the folder's advisory lock for as long as the object lives, waiting while another
-    // process holds it. When the lock is not free within `patience`, `on_long_wait` runs once
-    // (on a thread of its own) while the wait goes on.
-    void lock(const std::function<void()>& on_long_wait,
-              std::chrono::milliseconds patience = std::chrono::seconds(1));
+    // process holds it. When the lock is not free within a second, `on_long_wait` runs once (on
+    // a thread of its own) while the wait goes on.
+    void lock(const std::function<void()>& on_long_wait);
     // Makes the folder's entries (the names its files took) durable; a Fault naming the folder
     // and the cause when the file system cannot.
     void sync() const;

@@ -16,7 +16,6 @@ MessageAnswer HeadlessHost::message_box(const std::string& text, const std::stri
 }
 
 void HeadlessHost::note(const std::string& text) {
-    notes.push_back(text);
     if (out_) out_("tillora: " + text + "\n");
 }
 

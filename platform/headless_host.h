@@ -42,7 +42,6 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> modal_windows;
     std::vector<std::string> fetched_urls;
-    std::vector<std::string> notes;
     // The answer given to OK/Cancel boxes.
     MessageAnswer answer = MessageAnswer::Ok;
     // How a URL is fetched; without one every fetch fails.

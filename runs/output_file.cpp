@@ -77,7 +77,7 @@ void OutputFile::write_failed(int error, std::size_t done) {
         if (const int cut = file_.truncate(written_ + static_cast<off_t>(kept))) {
             // A file that ends in a part of a line never takes the name: the old one stays.
             file_.discard();
-            throw Fault(path() + ": cannot write: " + std::strerror(error) +
+            throw Fault(std::string(fault.what()) +
                         "; the file is dropped, as it cannot be cut back to its whole lines: " +
                         std::strerror(cut));
         }
