@@ -226,19 +226,12 @@ TEST_F(BadBatchInput, TheRunStopsAtTheFirstFaultyRecordWithItsNumber) {
     }
 }
 
-// Runs "/B" on the run folder `run`, with time to spare for any machine.
-ProgramFolder::Result run_batch(const ProgramFolder& p, const TempFolder& run) {
-    RunOptions options;
-    options.timeout_seconds = 30;
-    return p.run({"/B", run.path()}, options);
-}
-
 // The run folder with `files` (name and bytes) in it, after a run of "/B" that must succeed.
 std::string answers_to(const ProgramFolder& p,
                        const std::vector<std::pair<std::string, std::string>>& files) {
     TempFolder run;
     for (const auto& [name, bytes] : files) write_file(run / name, bytes);
-    const ProgramFolder::Result r = run_batch(p, run);
+    const ProgramFolder::Result r = p.run({"/B", run.path()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return read_file_bytes(run / "bbch.out");
@@ -254,7 +247,7 @@ TEST(BatchInputCap, ALineLongerThanTheCapEndsTheRunAtItsRecordWithoutTakingTheMe
     TempFolder run;
     write_file(run / "bbch.in", good);
     fs::resize_file(run / "bbch.in", std::uintmax_t{2} << 30);
-    const ProgramFolder::Result r = run_batch(p, run);
+    const ProgramFolder::Result r = p.run({"/B", run.path()});
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -285,7 +278,7 @@ TEST(BatchInputCap, AHeaderLongerThanTheCapIsAFaultOfTheFileAtLine1) {
         SCOPED_TRACE(c.what);
         TempFolder run;
         write_file(run / "bbch.in", c.input);
-        const ProgramFolder::Result r = run_batch(p, run);
+        const ProgramFolder::Result r = p.run({"/B", run.path()});
         const std::string out = read_file_bytes(run / "bbch.out");
         if (c.fault.empty()) {
             EXPECT_EQ(r.status, 0);

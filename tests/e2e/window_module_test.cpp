@@ -95,13 +95,11 @@ struct BrokenModule {
 
 void expect_refused(const ProgramFolder& p, const std::vector<BrokenModule>& table) {
     const std::string module = p / "libtillora_window.so";
-    RunOptions options;
-    options.timeout_seconds = 30;
     for (const BrokenModule& broken : table) {
         SCOPED_TRACE(broken.name);
         fs::remove_all(module);
         broken.make(module);
-        const auto r = p.run({}, options);
+        const auto r = p.run(std::vector<std::string>{});
         EXPECT_FALSE(r.hung);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: the window module " + module +

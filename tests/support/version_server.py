@@ -9,7 +9,6 @@ ends in "/" names the file "index" in that folder. Every body is sent byte for b
   /stream/PATH        the file without a Content-Length (the body ends when the connection closes)
   /redirect-http/PATH a redirect to http://127.0.0.1:PORT/PATH
   /redirect-same/PATH a redirect to PATH on this server in its own scheme (https with --tls)
-  /hang/SECONDS       reads the request, sends nothing for SECONDS and closes the connection
   /hold/NAME          reads the request and sends nothing; closes the connection when the
                       server's lifetime runs out
   /seen               what the server saw, a line each, in order: "received PATH" when a request
@@ -27,7 +26,6 @@ import os
 import ssl
 import sys
 import threading
-import time
 import urllib.parse
 
 NOT_FOUND_BODY = b"<html>\r\nNot found: Tillora_3_setup_20991231.exe\r\n"
@@ -143,9 +141,6 @@ def main():
                 if path.startswith(prefix):
                     self.redirect(scheme, path[len(prefix):])
                     return
-            if path.startswith("/hang/"):
-                time.sleep(float(path[len("/hang/"):]))
-                return
             if path.startswith("/hold/"):
                 self.server.ending.wait()
                 return

@@ -159,6 +159,21 @@ mode_t new_file_mode() {
 }
 
 TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
+    // Where nothing stood before, or something that is no plain file, the file is new.
+    {
+        TempFolder dir;
+        fs::create_symlink(dir / "elsewhere", dir / "linked.out");
+        const Folder folder(dir.path());
+        for (const char* n : {"fresh.out", "linked.out"}) {
+            ReplacingFile file(folder.fd(), folder.path(), n);
+            file.commit();
+            struct stat st {};
+            ASSERT_EQ(::lstat((dir / n).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << n;
+            EXPECT_EQ(st.st_mode & 07777, new_file_mode()) << n;
+        }
+    }
+    // Someone else's file can be made only by root: those cases come last.
     struct Case {
         const char* what;
         mode_t old_mode;
@@ -188,18 +203,6 @@ TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
         ASSERT_EQ(::stat((dir / "bbch.out").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.want);
         EXPECT_EQ(st.st_uid, ::geteuid());
-    }
-    // Where nothing stood before, or something that is no plain file, the file is new.
-    TempFolder dir;
-    fs::create_symlink(dir / "elsewhere", dir / "linked.out");
-    const Folder folder(dir.path());
-    for (const char* n : {"fresh.out", "linked.out"}) {
-        ReplacingFile file(folder.fd(), folder.path(), n);
-        file.commit();
-        struct stat st {};
-        ASSERT_EQ(::lstat((dir / n).c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode)) << n;
-        EXPECT_EQ(st.st_mode & 07777, new_file_mode()) << n;
     }
 }
 

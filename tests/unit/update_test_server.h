@@ -18,8 +18,8 @@ extern char** environ;
 
 namespace tillora::test {
 
-// A fetch time-out longer than any time limit a test runs under (CTest ends a test after 1500 s
-// unless told otherwise), for fetches that must end without one: a fetch of a server that is gone
+// A fetch time-out longer than any test's time limit (a minute or two, set in the tests'
+// CMakeLists.txt), for fetches that must end without one: a fetch of a server that is gone
 // must fail at once, and with this time-out one that waited for it instead cannot pass, however
 // slow or fast the machine.
 inline constexpr long kTimeOutBeyondTestLimits = 3600;
