@@ -5,10 +5,12 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -39,6 +41,10 @@ std::string kind_of_file(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISLNK(mode)) return "a symbolic link";
     return "not a file";
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 namespace {
@@ -211,6 +217,7 @@ void Folder::lock(const std::function<void()>& on_long_wait) {
 void Folder::sync() const {
     if (::fsync(fd_.get()) != 0)
         throw Fault(path_ + ": cannot flush the folder: " + std::strerror(errno));
+    new_names_ = false;
 }
 
 namespace {
@@ -261,38 +268,170 @@ void remove_abandoned_files(int folder, const std::vector<std::string>& outputs)
     if (list_names(folder, names) == 0) remove_abandoned_files(folder, names, outputs);
 }
 
+namespace {
+
+// The path under which the file open as `fd` (with O_PATH, too) is opened again or looked at.
+std::string path_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The file `found` (open with O_PATH, a plain file of the user who runs, with the status `st`)
+// opened so that its lock can be taken. The user's own file opens whatever its permission bits:
+// where they deny reading, reading is allowed for a moment, and `restore_mode` tells the caller
+// to set the bits back when the file turns out to be a living writer's.
+FileDescriptor open_to_lock(const FileDescriptor& found, const struct stat& st,
+                            bool& restore_mode) {
+    const std::string path = path_of_descriptor(found.get());
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    restore_mode = false;
+    FileDescriptor f(::open(path.c_str(), kFlags));
+    if (f.is_open() || errno != EACCES) return f;
+    if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR) != 0) return f;
+    restore_mode = true;
+    f = FileDescriptor(::open(path.c_str(), kFlags));
+    if (!f.is_open()) (void)::chmod(path.c_str(), st.st_mode & 07777);
+    return f;
+}
+
+}  // namespace
+
 void remove_abandoned_files(int folder, const std::vector<std::string>& names,
                             const std::vector<std::string>& outputs) {
+    const uid_t me = ::geteuid();
     for (const std::string& n : names) {
         if (!is_temporary_name_of(n, outputs)) continue;
-        FileDescriptor f(
-            ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat held {
+        // Looked at without opening it for reading or writing: a FIFO or a device of such a
+        // name would wait, and a file whose bits deny reading is still the user's to remove.
+        const FileDescriptor found(::openat(folder, n.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {
         }, named{};
-        // A writer that lives holds its file's lock; the lock of a writer that is gone is free.
-        if (!f.is_open() || ::fstat(f.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-            ::flock(f.get(), LOCK_EX | LOCK_NB) != 0)
+        if (!found.is_open() || ::fstat(found.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != me)
             continue;
+        bool restore_mode = false;
+        const FileDescriptor held = open_to_lock(found, st, restore_mode);
+        if (!held.is_open()) continue;
+        // A writer that lives holds its file's lock; the lock of a writer that is gone is free.
+        if (::flock(held.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (restore_mode) (void)::fchmod(held.get(), st.st_mode & 07777);
+            continue;
+        }
         if (::fstatat(folder, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
             (void)::unlinkat(folder, n.c_str(), 0);
     }
 }
 
+namespace {
+
+// The extended attribute that holds a file's access ACL.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// The access ACL of the file open as `fd` (with O_PATH, too), as the bytes of its attribute:
+// 0, with `acl` empty when the file has none or its file system knows no ACLs; otherwise the
+// error number.
+int read_access_acl(int fd, std::string& acl) {
+    const std::string path = path_of_descriptor(fd);
+    acl.assign(256, '\0');
+    for (;;) {
+        const ssize_t n = ::getxattr(path.c_str(), kAccessAcl, acl.data(), acl.size());
+        if (n >= 0) {
+            acl.resize(static_cast<std::size_t>(n));
+            return 0;
+        }
+        if (errno == ENODATA || errno == EOPNOTSUPP) {
+            acl.clear();
+            return 0;
+        }
+        if (errno != ERANGE) return errno;
+        const ssize_t size = ::getxattr(path.c_str(), kAccessAcl, nullptr, 0);
+        if (size < 0) return errno;
+        acl.assign(static_cast<std::size_t>(size) + 1, '\0');
+    }
+}
+
+// The rights of the owning group in the ACL attribute `acl` limited to those of the others, for a
+// file whose group is no longer the group the ACL was made for: false when `acl` is not an
+// attribute of the layout the kernel gives (a version word, then entries of a tag, the rights
+// and an id).
+bool limit_owning_group_to_others(std::string& acl) {
+    struct Entry {
+        std::uint16_t tag, rights;
+        std::uint32_t id;
+    };
+    constexpr std::uint16_t kOwningGroup = 0x04, kOthers = 0x20;
+    constexpr std::size_t kHead = sizeof(std::uint32_t);
+    if (acl.size() < kHead || (acl.size() - kHead) % sizeof(Entry) != 0) return false;
+    const std::size_t n = (acl.size() - kHead) / sizeof(Entry);
+    auto entry = [&](std::size_t i) { return acl.data() + kHead + i * sizeof(Entry); };
+    std::uint16_t others = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry e{};
+        std::memcpy(&e, entry(i), sizeof e);
+        if (e.tag == kOthers) {
+            others = e.rights;
+            found = true;
+        }
+    }
+    if (!found) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry e{};
+        std::memcpy(&e, entry(i), sizeof e);
+        if (e.tag != kOwningGroup) continue;
+        e.rights &= others;
+        std::memcpy(entry(i), &e, sizeof e);
+    }
+    return true;
+}
+
+// Permission bits whose group part grants no more than the others part does.
+mode_t group_no_more_than_others(mode_t mode) {
+    return (mode & ~mode_t{070}) | (mode & ((mode & 07) << 3));
+}
+
+// Gives the new file `fd` the access of the user's own plain file `old` (open as `old_fd`, with
+// the status `st`): its permission bits but setuid, setgid and sticky, its group and its access
+// ACL. Where the group or the ACL cannot be carried over, the group of the new file gets no more
+// than the others had.
+void take_access_of(int fd, int old_fd, const struct stat& st) {
+    struct stat made {};
+    const bool group_kept =
+        ::fstat(fd, &made) == 0 && (made.st_gid == st.st_gid || ::fchown(fd, -1, st.st_gid) == 0);
+    mode_t mode = st.st_mode & 0777;
+    std::string acl;
+    bool acl_kept = read_access_acl(old_fd, acl) == 0;
+    if (!group_kept) {
+        mode = group_no_more_than_others(mode);
+        if (!acl.empty()) acl_kept = acl_kept && limit_owning_group_to_others(acl);
+    }
+    (void)::fchmod(fd, mode);
+    // The new file may have taken entries of the folder's default ACL that the old file did not
+    // have: an old file without an ACL leaves the new one without one too.
+    if (acl_kept)
+        acl_kept = acl.empty() ? ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA ||
+                                     errno == EOPNOTSUPP
+                               : ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+    if (!acl_kept) {
+        (void)::fremovexattr(fd, kAccessAcl);
+        (void)::fchmod(fd, group_no_more_than_others(mode));
+    }
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name,
                              Making making)
-    : path_(!folder_path.empty() && folder_path.back() == '/' ? folder_path + name
-                                                              : folder_path + "/" + name),
-      name_(std::move(name)) {
+    : path_(path_in(folder_path, name)), name_(std::move(name)) {
     // The folder's own descriptor: the file does not depend on the lifetime of the caller's.
     folder_ = FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     if (!folder_.is_open())
         throw Fault(path_ + ": cannot create the file: " + std::strerror(errno));
-    // The permissions of a plain file it replaces are kept when that file is the user's own.
-    struct stat old {};
-    const bool replaces_own_file =
-        ::fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
+    // The access of a plain file it replaces is kept when that file is the user's own. It is
+    // looked at without being opened for reading: its bits may deny that to its owner.
+    const FileDescriptor old(
+        ::openat(folder_.get(), name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat old_status {};
+    const bool replaces_own_file = old.is_open() && ::fstat(old.get(), &old_status) == 0 &&
+                                   S_ISREG(old_status.st_mode) && old_status.st_uid == ::geteuid();
     constexpr mode_t kNewFile = 0666;  // less the umask
     if (making == Making::UnnamedWherePossible)
         fd_ =
@@ -316,7 +455,7 @@ ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::st
     }
     // Locked for as long as this writer lives: remove_abandoned_files leaves it alone.
     (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
-    if (replaces_own_file) (void)::fchmod(fd_.get(), old.st_mode & 0777);
+    if (replaces_own_file) take_access_of(fd_.get(), old.get(), old_status);
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -334,18 +473,8 @@ int ReplacingFile::write_all(const char* data, std::size_t size, std::size_t& do
     return 0;
 }
 
-int ReplacingFile::truncate(off_t size) {
-    while (::ftruncate(fd_.get(), size) != 0)
-        if (errno != EINTR) return errno;
-    return 0;
-}
-
 void ReplacingFile::commit() {
     if (!fd_.is_open()) throw Fault(path_ + ": cannot write: the file is closed");
-    auto fail = [&](const char* what, int error) {
-        discard();
-        throw Fault(path_ + ": " + what + ": " + std::strerror(error));
-    };
     // The data goes to the disk before the file takes the name: a crash after the rename finds
     // the whole new file under it, not an empty one.
     if (::fdatasync(fd_.get()) != 0) fail("cannot write", errno);
@@ -373,9 +502,36 @@ void ReplacingFile::commit() {
     }
     if (const int error = take_final_name()) {
         fd_ = std::move(lock_holder);
-        fail("cannot give the file its name", error);
+        const std::string cause = cause_of_failed_rename(error);
+        discard();
+        throw Fault(path_ + ": cannot give the file its name: " + cause + kept_note());
     }
     temporary_.clear();
+}
+
+void ReplacingFile::fail(const std::string& what, int error) {
+    discard();
+    throw Fault(path_ + ": " + what + ": " + std::strerror(error) + kept_note());
+}
+
+std::string ReplacingFile::kept_note() const {
+    struct stat st {};
+    return ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+               ? "; the previous file is kept"
+               : "; no file is left under that name";
+}
+
+std::string ReplacingFile::cause_of_failed_rename(int error) const {
+    // In a folder with the sticky bit (as /tmp has) only the owner of a file, of the folder or
+    // root may replace it.
+    struct stat folder {
+    }, there{};
+    if (error == EPERM && ::fstat(folder_.get(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+        ::fstatat(folder_.get(), name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_uid != ::geteuid())
+        return "the file there belongs to another user (uid " + std::to_string(there.st_uid) +
+               "), and this folder lets only a file's owner replace it";
+    return std::strerror(error);
 }
 
 int ReplacingFile::take_final_name() {

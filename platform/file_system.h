@@ -38,6 +38,10 @@ private:
 // What stands at a path when it is not a plain file: "a FIFO", "a folder", "a socket" ...
 std::string kind_of_file(mode_t mode);
 
+// `name` in the folder `folder`, for messages and for opening: "/data/runs" and "bbch.out" give
+// "/data/runs/bbch.out", and so do "/data/runs/" and "bbch.out".
+std::string path_in(const std::string& folder, const std::string& name);
+
 // Opens `path` (relative to the folder `at`, or to the current one when `at` is AT_FDCWD) for
 // reading. The open never waits (a FIFO or a device would make it wait for a writer), and what
 // stands there must be a plain file. Faults name `shown`, the path as the user knows it, and
@@ -97,6 +101,9 @@ public:
     // Makes the folder's entries (the names its files took) durable; a Fault naming the folder
     // and the cause when the file system cannot.
     void sync() const;
+    // Notes that a file took a name in the folder, and whether one did since the last sync().
+    void note_new_name() const { new_names_ = true; }
+    bool has_new_names() const { return new_names_; }
 
 private:
     bool try_lock();
@@ -104,12 +111,14 @@ private:
 
     std::string path_;
     FileDescriptor fd_;
+    mutable bool new_names_ = false;
 };
 
 // Removes what writers that are gone left of their files in a folder: the names that a
 // ReplacingFile gives its file on the way to one of the final names `outputs`, and nothing else.
 // A writer's file is locked for as long as the writer lives, so a file still being written is
-// never taken, and only plain files are removed.
+// never taken. Only plain files of the user who runs are removed, whatever their permission
+// bits: another user's leftover is that user's to clear, root's run included.
 void remove_abandoned_files(int folder, const std::vector<std::string>& outputs);
 // The same, among `names`, the names the folder was found to hold.
 void remove_abandoned_files(int folder, const std::vector<std::string>& names,
@@ -119,10 +128,15 @@ void remove_abandoned_files(int folder, const std::vector<std::string>& names,
 // system cannot make one, under a name of its own), it takes `name` by an atomic rename when
 // commit() is called, its data written out to the disk first, so that after a crash the name
 // holds the old file or the whole new one (the folder's entry is made durable by Folder::sync).
-// Until then whatever stood at `name` stays as it was; a file that is never committed leaves
-// nothing. A link at `name` is replaced, never followed. The new file has the permissions of a
-// new file (0666 less the umask), or those of the plain file it replaces when that belongs to
-// the user who runs (never setuid, setgid or sticky).
+// Until then whatever stood at `name` stays as it was; a file that is never committed, or whose
+// data the disk cannot store, leaves nothing. A link at `name` is replaced, never followed.
+//
+// The new file grants no one access that the file it replaces did not grant. It has the
+// permissions of a new file (0666 less the umask, or the folder's default ACL) unless it replaces
+// a plain file of the user who runs: it then takes that file's permission bits (never setuid,
+// setgid or sticky), its group and its access ACL. Where the group cannot be set (a group the
+// user is not in) or the ACL cannot be copied, the new file's group gets no more than the others
+// had.
 class ReplacingFile {
 public:
     // How the file is made: without a name where the file system can, or under a name of its
@@ -142,18 +156,24 @@ public:
     // Writes all the bytes; 0 or the error number of the write that failed, with the number of
     // bytes that went out before it in `done`.
     int write_all(const char* data, std::size_t size, std::size_t& done);
-    // Cuts the file to `size` bytes: 0, or the error number.
-    int truncate(off_t size);
     // Writes the file's data out to the disk, gives the file its final name and closes it; a
     // Fault naming the path and the cause when it cannot (the file is then dropped and the old
     // one stays).
     void commit();
     // Drops the file; the old one stays.
     void discard();
+    // Drops the file and throws the Fault "<path>: <what>: <cause of error>", which also says
+    // that the file at the final name stays as it was.
+    [[noreturn]] void fail(const std::string& what, int error);
 
 private:
     // Moves the file from its own name to the final one: 0, or the error number.
     int take_final_name();
+    // Why the file could not take its final name, from the error number of the rename.
+    std::string cause_of_failed_rename(int error) const;
+    // What a failure leaves at the final name, the end of its message: the previous file, or
+    // nothing.
+    std::string kept_note() const;
 
     FileDescriptor folder_;
     std::string path_, name_;

@@ -67,23 +67,10 @@ std::optional<std::string> batch_input_name(std::vector<std::string> names) {
     return found;
 }
 
-}  // namespace
-
-void batch_run(Tillora& w) {
-    show_progress(w, kCaption);
-    w.host.process_events();
-
-    RunFolder run = open_run_folder(w);
-    const Folder& folder = run.folder;
-    const std::optional<std::string> input = batch_input_name(std::move(run.names));
-    if (!input) {
-        // Nothing to answer: the program ends quietly.
-        w.host.quit();
-        return;
-    }
-    const std::string input_path =
-        folder.path() + (folder.path().back() == '/' ? "" : "/") + *input;
-    StreamLineReader in(input_path, open_input(folder.fd(), *input, input_path));
+// Answers the requests of the batch input `input` of the run folder in "bbch.out".
+void answer_requests(Tillora& w, const Folder& folder, const std::string& input) {
+    const std::string input_path = path_in(folder.path(), input);
+    StreamLineReader in(input_path, open_input(folder.fd(), input, input_path));
     OutputFile out(folder, "bbch.out");
     keeping_lines_on_fault(out, [&] {
         // A header too long to read is a fault of the file at its first line.
@@ -126,7 +113,23 @@ void batch_run(Tillora& w) {
         w.host.process_events();
     }
     out.close();
-    folder.sync();
+}
+
+}  // namespace
+
+void batch_run(Tillora& w) {
+    show_progress(w, kCaption);
+    w.host.process_events();
+
+    RunFolder run = open_run_folder(w);
+    const Folder& folder = run.folder;
+    const std::optional<std::string> input = batch_input_name(std::move(run.names));
+    if (!input) {
+        // Nothing to answer: the program ends quietly.
+        w.host.quit();
+        return;
+    }
+    flushing_names_after(folder, [&] { answer_requests(w, folder, *input); });
     w.host.quit();
 }
 

@@ -21,6 +21,38 @@ const std::string_view kHeader[] = {"Location",
                                     "Julian day",
                                     "Crop Interception(%)"};
 
+// The version line, the header and the rows of groundwater location i: every crop that the
+// groundwater interception table marks, with every requested code.
+void write_rows(Tillora& w, OutputFile& out, int i) {
+    out.write_line(version_line(w.pv.Modellversion));
+    out.write_columns(kHeader);
+
+    // Every file starts from the same window state.
+    List& locations = w.Standort[0];
+    List& crops = w.Kultur[0];
+    w.Compartment_Click(0);
+    w.Hinweis.set_caption("Creating file for " + locations.entry(i) + "!\r\n" +
+                          std::to_string(locations.count() - i));
+    select_location(w, 0, i);
+    w.host.process_events();
+
+    const int m = crops.count();
+    for (int j = 0; j < m; ++j) {
+        crops.select(j);
+        w.host.process_events();
+        if (w.t.GW_Auswahl(j) != 1) continue;
+        CodeCursor cursor;
+        for (int R = 0; R < kCodes; ++R) {
+            Kode_zuordnen(w, 0, R, true, &cursor);
+            const std::string requested = std::to_string(R);
+            out.write_columns({locations.text(), crops.text(), requested, w.L_BBCH_Kode[0].text(),
+                               w.L_abs_Datum.caption(), w.L_rel_Datum_emergence.caption(),
+                               w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
+                               w.Interception.caption()});
+        }
+    }
+}
+
 }  // namespace
 
 void groundwater_export(Tillora& w) {
@@ -29,42 +61,14 @@ void groundwater_export(Tillora& w) {
 
     const RunFolder run = open_run_folder(w);
     const Folder& folder = run.folder;
-    List& locations = w.Standort[0];
-    List& crops = w.Kultur[0];
-    const int n = locations.count();
-    for (int i = 0; i < n; ++i) {
-        OutputFile out(folder, groundwater_file_name(w, i));
-        keeping_lines_on_fault(out, [&] {
-            out.write_line(version_line(w.pv.Modellversion));
-            out.write_columns(kHeader);
-
-            // Every file starts from the same window state.
-            w.Compartment_Click(0);
-            w.Hinweis.set_caption("Creating file for " + locations.entry(i) + "!\r\n" +
-                                  std::to_string(locations.count() - i));
-            select_location(w, 0, i);
-            w.host.process_events();
-
-            const int m = crops.count();
-            for (int j = 0; j < m; ++j) {
-                crops.select(j);
-                w.host.process_events();
-                if (w.t.GW_Auswahl(j) != 1) continue;
-                CodeCursor cursor;
-                for (int R = 0; R < kCodes; ++R) {
-                    Kode_zuordnen(w, 0, R, true, &cursor);
-                    const std::string requested = std::to_string(R);
-                    out.write_columns({locations.text(), crops.text(), requested,
-                                       w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
-                                       w.L_rel_Datum_emergence.caption(),
-                                       w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
-                                       w.Interception.caption()});
-                }
-            }
-        });
-        out.close();
-    }
-    folder.sync();
+    const int n = w.Standort[0].count();
+    flushing_names_after(folder, [&] {
+        for (int i = 0; i < n; ++i) {
+            OutputFile out(folder, groundwater_file_name(w, i));
+            keeping_lines_on_fault(out, [&] { write_rows(w, out, i); });
+            out.close();
+        }
+    });
 }
 
 }  // namespace tillora

@@ -1,9 +1,7 @@
 #include "runs/output_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <iterator>
 
 #include "platform/fault.h"
 
@@ -15,7 +13,7 @@ constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
 
 OutputFile::OutputFile(const Folder& folder, std::string name)
-    : file_(folder.fd(), folder.path(), std::move(name)) {
+    : folder_(folder), file_(folder.fd(), folder.path(), std::move(name)) {
     // A block and the usual line that ends it fit without moving the gathered lines.
     pending_capacity_ = kBlock + 1024;
     pending_ = std::make_unique_for_overwrite<char[]>(pending_capacity_);
@@ -52,7 +50,6 @@ char* OutputFile::begin_line(std::size_t size) {
 }
 
 void OutputFile::end_line() {
-    line_ends_.push_back(pending_size_);
     if (pending_size_ >= kBlock) flush();
 }
 
@@ -60,41 +57,15 @@ void OutputFile::flush() {
     if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
     std::size_t done = 0;
     if (const int error = file_.write_all(pending_.get(), pending_size_, done))
-        write_failed(error, done);
-    written_ += static_cast<off_t>(pending_size_);
+        file_.fail("cannot write", error);
     pending_size_ = 0;
-    line_ends_.clear();
-}
-
-void OutputFile::write_failed(int error, std::size_t done) {
-    // The lines that went out whole stay; a line cut in the middle is taken back.
-    const auto whole = std::upper_bound(line_ends_.begin(), line_ends_.end(), done);
-    const std::size_t kept = whole == line_ends_.begin() ? 0 : *std::prev(whole);
-    pending_size_ = 0;
-    line_ends_.clear();
-    const Fault fault(path() + ": cannot write: " + std::strerror(error));
-    if (kept < done) {
-        if (const int cut = file_.truncate(written_ + static_cast<off_t>(kept))) {
-            // A file that ends in a part of a line never takes the name: the old one stays.
-            file_.discard();
-            throw Fault(std::string(fault.what()) +
-                        "; the file is dropped, as it cannot be cut back to its whole lines: " +
-                        std::strerror(cut));
-        }
-    }
-    try {
-        file_.commit();
-    } catch (const Fault&) {
-        // The file could not take its name either: the old one stays, and the write's fault
-        // says what went wrong first.
-    }
-    throw fault;
 }
 
 void OutputFile::close() {
     if (!file_.is_open()) return;
     flush();
     file_.commit();
+    folder_.note_new_name();
 }
 
 std::string version_line(const std::string& Modellversion) {

@@ -5,14 +5,13 @@
 // replaced rather than followed. When a fault ends a run, the whole lines written so far take
 // the final name in the same way before the fault is reported (the destructor does it when
 // nothing else has). Lines are gathered and written in blocks. A write that fails (a full disk,
-// a file size limit) is a Fault; the file then keeps its whole lines.
-#include <sys/types.h>
+// a quota, a file size limit, a failing disk) is a Fault; the new file is then dropped and the
+// file of that name stays as it was.
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/file_system.h"
 
@@ -37,8 +36,8 @@ public:
     void write_columns(std::initializer_list<std::string_view> columns) {
         write_columns<std::initializer_list<std::string_view>>(columns);
     }
-    // Writes what is gathered and gives the file its final name; a Fault when writing or naming
-    // it fails. Later writes are faults.
+    // Writes what is gathered and gives the file its final name (noted in the folder); a Fault
+    // when writing or naming it fails. Later writes are faults.
     void close();
     // After a fault has ended the run: the whole lines written so far take the final name.
     // Gives the fault of doing so, if there is one; nothing once the file is closed.
@@ -53,19 +52,16 @@ private:
     char* begin_line(std::size_t size);
     // Ends the line begun last; writes a full block.
     void end_line();
-    // After a failed write: cuts the file back to its last whole line, names it and throws.
-    [[noreturn]] void write_failed(int error, std::size_t done);
 
     // Room for n more bytes at the end of the gathered lines; gives where they go.
     char* make_room(std::size_t n);
 
+    const Folder& folder_;
     ReplacingFile file_;
     // The lines not yet written to the file: pending_size_ bytes gathered in pending_, which
     // has room for pending_capacity_.
     std::unique_ptr<char[]> pending_;
     std::size_t pending_size_ = 0, pending_capacity_ = 0;
-    std::vector<std::size_t> line_ends_;  // where each gathered line ends
-    off_t written_ = 0;                   // the bytes of whole lines in the file
 };
 
 template <typename Columns>

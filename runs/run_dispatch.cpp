@@ -33,7 +33,13 @@ std::string groundwater_file_name(const Tillora& window, int i) {
 
 RunFolder open_run_folder(Tillora& window) {
     const std::string& Aufruf_Verzeichnis = window.pv.Aufruf_Verzeichnis;
-    RunFolder run{Folder(Aufruf_Verzeichnis.empty() ? std::string("/") : Aufruf_Verzeichnis), {}};
+    // The current directory is the program folder: a relative run folder lies below it, and it
+    // is opened and named by the whole path.
+    RunFolder run{Folder(Aufruf_Verzeichnis.empty() ? std::string("/")
+                         : Aufruf_Verzeichnis[0] == '/'
+                             ? Aufruf_Verzeichnis
+                             : path_in(window.pv.Programmpfad, Aufruf_Verzeichnis)),
+                  {}};
     run.folder.lock(
         [&] { window.host.note("waiting for the run that is using " + run.folder.path()); });
     // Listed once the lock is held: what a run before this one left is there to be seen. A folder

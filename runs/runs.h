@@ -32,12 +32,13 @@ struct RunFolder {
     std::vector<std::string> names;
 };
 
-// Opens the run folder `Aufruf_Verzeichnis` of the window for the length of a run: a Fault
-// naming it and the cause when it is not there, is not a folder or cannot be read. Holds the
-// folder's lock, so that a second run in the same folder waits until this one has ended (and,
-// when that takes more than a moment, says so through the host), then lists it and clears what
-// killed runs left of the files the runs write there. At the end of a run, `folder.sync()`
-// makes the names its files took durable.
+// Opens the run folder `Aufruf_Verzeichnis` of the window for the length of a run (a relative
+// one lies below the program folder, and messages name the whole path): a Fault naming it and
+// the cause when it is not there, is not a folder or cannot be read. Holds the folder's lock, so
+// that a second run in the same folder waits until this one has ended (and, when that takes more
+// than a moment, says so through the host), then lists it and clears what killed runs of the
+// same user left of the files the runs write there. The run writes its files inside
+// `flushing_names_after`.
 RunFolder open_run_folder(Tillora& window);
 
 // The file of the groundwater export for position i of the groundwater location list: it
@@ -55,6 +56,32 @@ void keeping_lines_on_fault(OutputFile& out, Body&& body) {
             throw RunFailed{1, {e.what(), *also}};
         throw;
     }
+}
+
+// Runs `body`, which writes the run's files in `folder` through OutputFile, and then makes the
+// names they took durable, also when a fault ends it having named some: after a power cut the
+// files it named hold what they were given. A folder that cannot be flushed is a fault, after
+// the body's own when there is one.
+template <typename Body>
+void flushing_names_after(const Folder& folder, Body&& body) {
+    auto flush_fault = [&]() -> std::optional<std::string> {
+        try {
+            if (folder.has_new_names()) folder.sync();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    };
+    try {
+        body();
+    } catch (RunFailed& failed) {
+        if (std::optional<std::string> also = flush_fault()) failed.faults.push_back(*also);
+        throw;
+    } catch (const std::exception& e) {
+        if (std::optional<std::string> also = flush_fault()) throw RunFailed{1, {e.what(), *also}};
+        throw;
+    }
+    folder.sync();
 }
 
 // Sets the caption of the progress label, shows it and brings it to the front.

@@ -65,10 +65,11 @@ void surface_water_export(Tillora& w) {
     w.host.process_events();
 
     const RunFolder run = open_run_folder(w);
-    OutputFile out(run.folder, "SWASH_BBCH.out");
-    keeping_lines_on_fault(out, [&] { write_rows(w, out); });
-    out.close();
-    run.folder.sync();
+    flushing_names_after(run.folder, [&] {
+        OutputFile out(run.folder, "SWASH_BBCH.out");
+        keeping_lines_on_fault(out, [&] { write_rows(w, out); });
+        out.close();
+    });
 }
 
 }  // namespace tillora

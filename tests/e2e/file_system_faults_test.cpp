@@ -1,16 +1,17 @@
 // The built program against faults of the file system: run folders that cannot be used or take
 // no file, outputs on a full disk, data tables that cannot be read or end in the middle of a
 // line, a missing climate folder. Each ends with exit status 1 and one message naming the path
-// and the cause, and what was written before stays in whole lines.
+// and the cause. An output the disk cannot store leaves the previous file as it was; a faulty
+// table or request leaves the whole lines written before it.
 //
 // The tests run as root, where permission bits stop nothing. What really fails for root here:
 // a run folder that is a file or lies below one (ENOTDIR), a name longer than the system allows
 // (ENAMETOOLONG), a folder marked immutable with the file system's flag (EPERM; skipped where
 // the file system or the process cannot set it), a sysfs folder, where no file can ever be
 // created, a small memory file system that fills up (ENOSPC; skipped where nothing can be
-// mounted), a file size limit that stops an output in the middle of a line (EFBIG, the limit
-// standing in for a disk that fills up during the run), and links that loop or point nowhere
-// as tables. A folder that cannot be read is tried as the user nobody.
+// mounted), a file size limit that stops an output anywhere (EFBIG, the limit standing in for a
+// disk that fills up during the run), and links that loop or point nowhere as tables. A folder that
+// cannot be read is tried as the user nobody.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,10 @@ TEST(RunFolderFaults, AFolderThatCannotBeUsedIsAFaultAndOneWithoutInputEndsTheBa
         {"a bbch.in that is no file", base / "closed_input", false,
          base / "closed_input/bbch.in: cannot read: is a directory"},
         {"a folder without bbch.in", base / "empty", true, ""},
+        // Only what follows the first blank counts, and a relative folder lies below the
+        // program's: the message names the whole path that was tried.
+        {"a folder with a blank", "/tmp/my runs", false,
+         p / "runs: cannot open the folder: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,13 +172,6 @@ TEST(RunFolderFaults, AFolderThatCannotBeUsedIsAFaultAndOneWithoutInputEndsTheBa
     }
     EXPECT_TRUE(names_in(base / "empty").empty());
     EXPECT_FALSE(fs::exists(base / "missing"));
-}
-
-// True when `got` is `full` cut at a line end: only whole lines, none changed (nothing at all
-// counts too).
-bool whole_lines_of(const std::string& got, const std::string& full) {
-    return full.compare(0, got.size(), got) == 0 &&
-           (got.empty() || (got.size() >= 2 && got.compare(got.size() - 2, 2, "\r\n") == 0));
 }
 
 // A memory file system of `bytes` mounted on a folder of its own for as long as the object
@@ -188,64 +188,130 @@ public:
     std::string operator/(const std::string& name) const { return folder_ / name; }
     const std::string& path() const { return folder_.path(); }
 
+    // Fills the disk with the file "filler" and then frees `room` bytes (whole pages) of it.
+    void fill_leaving(std::size_t room) const {
+        const std::string filler = folder_ / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string page(4096, 'f');
+        off_t size = 0;
+        while (::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size()))
+            size += static_cast<off_t>(page.size());
+        ASSERT_EQ(errno, ENOSPC);
+        ASSERT_GE(size, static_cast<off_t>(room));
+        ASSERT_EQ(::ftruncate(fd, size - static_cast<off_t>(room)), 0);
+        ::close(fd);
+    }
+
 private:
     TempFolder folder_;
     bool mounted_;
 };
 
-TEST(FullDisk, AnOutputOnAFullDiskEndsTheRunAndKeepsTheFilesWrittenBefore) {
-    // Room for the first location's file and a part of the second's.
-    ProgramFolder p;
-    const SmallDisk disk(16 << 10);
-    if (!disk.mounted()) GTEST_SKIP() << "no memory file system can be mounted here";
-    const auto r = p.run({"/G", disk.path()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tillora: " + disk / "BBCH_Hamburg (H).out" +
-                         ": cannot write: No space left on device\n");
-    EXPECT_EQ(read_file_bytes(disk / kChateaudun), expected_output("runs_gw", kChateaudun));
-    const std::string hamburg = read_file_bytes(disk / "BBCH_Hamburg (H).out");
-    EXPECT_TRUE(whole_lines_of(hamburg, expected_output("runs_gw", "BBCH_Hamburg (H).out")));
-    EXPECT_FALSE(fs::exists(disk / "BBCH_Jokioinen (J).out"));
+// A batch input of 300 requests, whose answers take some 30 kB.
+std::string many_requests() {
+    std::string input = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
+    for (int k = 0; k < 300; ++k) input += k % 2 ? "1\t2\t1\t35\t200\r\n" : "2\t1\t2\t50\t1.5\r\n";
+    return input;
 }
 
-TEST(FullDisk, AnOutputThatCannotGrowInTheMiddleKeepsOnlyWholeLines) {
-    // The limit cuts each output in the middle of a line; the runs must leave whole lines and
-    // say which file could not be written and why.
-    ProgramFolder p;
-    constexpr rlim_t kLimit = 4000;
-    RunOptions limit;
-    limit.file_size_limit = kLimit;
-    {
-        TempFolder run;
-        const auto r = p.run({"/G", run.path()}, limit);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: " + run / kChateaudun + ": cannot write: File too large\n");
-        const std::string got = read_file_bytes(run / kChateaudun);
-        EXPECT_TRUE(whole_lines_of(got, expected_output("runs_gw", kChateaudun)))
-            << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
-    }
-    {
-        // 300 requests answer in far more than the limit.
-        std::string input = "Compartment\tLocation\tCrop\tBBCH\tRate\r\n";
-        for (int k = 0; k < 300; ++k)
-            input += k % 2 ? "1\t2\t1\t35\t200\r\n" : "2\t1\t2\t50\t1.5\r\n";
-        TempFolder unlimited;
-        write_file(unlimited / "bbch.in", input);
-        ASSERT_EQ(p.run("/B " + unlimited.path()).status, 0);
-        const std::string all = read_file_bytes(unlimited / "bbch.out");
-        ASSERT_GT(all.size(), 4 * kLimit);
+const std::string kOldAnswers = "the answers of the run before\r\n";
+const std::vector<std::string> kOutputs = {kChateaudun, "BBCH_Hamburg (H).out",
+                                           "BBCH_Jokioinen (J).out", "SWASH_BBCH.out", "bbch.out"};
 
-        TempFolder run;
-        write_file(run / "bbch.in", input);
-        const auto r = p.run({"/B", run.path()}, limit);
+// What the runs of `p` write from many_requests(), file by file, with no limit in the way.
+std::map<std::string, std::string> whole_answers(const ProgramFolder& p) {
+    TempFolder run;
+    write_file(run / "bbch.in", many_requests());
+    for (const char* r : {"/B", "/G", "/S"}) EXPECT_EQ(p.run({r, run.path()}).status, 0) << r;
+    std::map<std::string, std::string> answers;
+    for (const std::string& n : kOutputs) answers[n] = read_file_bytes(run / n);
+    return answers;
+}
+
+TEST(FullDisk, AnOutputTheDiskCannotHoldLeavesThePreviousFileAndTheFilesCompletedBefore) {
+    ProgramFolder p;
+    const std::map<std::string, std::string> answers = whole_answers(p);
+    struct Case {
+        const char* run;
+        std::size_t room;  // what the disk has free when the run starts
+        std::string failing;
+        std::vector<std::string> completed;  // files that took their new answers before
+    };
+    const Case cases[] = {
+        {"/S", 0, "SWASH_BBCH.out", {}},
+        {"/S", 16 << 10, "SWASH_BBCH.out", {}},  // a part of the 30 kB
+        {"/B", 8 << 10, "bbch.out", {}},
+        // The first file (three pages) fits, and frees the old one's page; the second does not.
+        {"/G", 16 << 10, "BBCH_Hamburg (H).out", {kChateaudun}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + " with " + std::to_string(c.room) + " bytes free");
+        const SmallDisk disk(256 << 10);
+        if (!disk.mounted()) GTEST_SKIP() << "no memory file system can be mounted here";
+        write_file(disk / "bbch.in", many_requests());
+        for (const std::string& n : kOutputs) write_file(disk / n, kOldAnswers);
+        disk.fill_leaving(c.room);
+        const auto r = p.run({c.run, disk.path()});
         EXPECT_EQ(r.status, 1);
-        // Not the message of a faulty request: the input is sound, the output file is not.
-        EXPECT_NE(r.err.find("tillora: " + run / "bbch.out" + ": cannot write: File too large\n"),
-                  std::string::npos)
-            << r.err;
-        const std::string got = read_file_bytes(run / "bbch.out");
-        EXPECT_TRUE(whole_lines_of(got, all))
-            << "the file ends in \"" << got.substr(got.size() > 40 ? got.size() - 40 : 0) << "\"";
+        EXPECT_EQ(r.err, "tillora: " + disk / c.failing +
+                             ": cannot write: No space left on device; the previous file is "
+                             "kept\n");
+        for (const std::string& n : kOutputs) {
+            const bool completed =
+                std::find(c.completed.begin(), c.completed.end(), n) != c.completed.end();
+            EXPECT_EQ(read_file_bytes(disk / n), completed ? answers.at(n) : kOldAnswers) << n;
+        }
+        std::vector<std::string> names = kOutputs;
+        names.insert(names.end(), {"bbch.in", "filler"});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names_in(disk.path()), names);
+    }
+}
+
+TEST(FullDisk, AFileSizeLimitAnywhereInAnOutputLeavesThePreviousFile) {
+    // The limit stands in for a disk that fills up during the run, at any byte of an output.
+    ProgramFolder p;
+    const std::map<std::string, std::string> answers = whole_answers(p);
+    const std::string& first = answers.at(kChateaudun);
+    const std::string& batch = answers.at("bbch.out");
+    const std::size_t line_end_gw = first.find("\r\n", first.size() / 2) + 2;
+    const std::size_t line_end_batch = batch.find("\r\n", batch.size() / 2) + 2;
+    struct Case {
+        std::string what;
+        const char* run;
+        std::string output;
+        rlim_t limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"in the middle of a line", "/G", kChateaudun, 4000, false},
+        {"exactly at a line end", "/G", kChateaudun, line_end_gw, false},
+        {"one byte short", "/G", kChateaudun, first.size() - 1, false},
+        {"in the middle of a line", "/B", "bbch.out", 4000, false},
+        {"exactly at a line end", "/B", "bbch.out", line_end_batch, false},
+        {"one byte short", "/B", "bbch.out", batch.size() - 1, false},
+        {"exactly the whole file", "/B", "bbch.out", batch.size(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + ", a limit " + c.what);
+        TempFolder run;
+        write_file(run / "bbch.in", many_requests());
+        write_file(run / c.output, kOldAnswers);
+        RunOptions limit;
+        limit.file_size_limit = c.limit;
+        const auto r = p.run({c.run, run.path()}, limit);
+        EXPECT_EQ(read_file_bytes(run / c.output), c.fits ? answers.at(c.output) : kOldAnswers);
+        if (c.fits) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tillora: " + run / c.output +
+                             ": cannot write: File too large; the previous file is kept\n");
+        std::vector<std::string> names = {c.output, "bbch.in"};
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names_in(run.path()), names);
     }
 }
 
@@ -272,7 +338,8 @@ TEST(FailingDisk, AnOutputWhoseDataCannotBeStoredIsAFaultAndTheOldFileStays) {
         SCOPED_TRACE(run_switch);
         const auto r = p.run({run_switch, run.path()}, failing("fdatasync"));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: " + run / output + ": cannot write: Input/output error\n");
+        EXPECT_EQ(r.err, "tillora: " + run / output +
+                             ": cannot write: Input/output error; the previous file is kept\n");
         EXPECT_EQ(read_file_bytes(run / output), old);
     }
     EXPECT_EQ(names_in(run.path()),
@@ -297,20 +364,55 @@ TEST(FailingDisk, ARunFolderWhoseNamesCannotBeStoredIsAFaultAfterTheFilesAreWhol
     }
 }
 
-TEST(FailingDisk, AFileThatCannotBeCutBackToItsWholeLinesIsDroppedAndTheOldOneStays) {
-    ProgramFolder p;
-    TempFolder run;
-    const std::string old = "the answers of the run before\r\n";
-    write_file(run / kChateaudun, old);
-    RunOptions options = failing("ftruncate");
-    options.file_size_limit = 4000;  // in the middle of a line of the first file
-    const auto r = p.run({"/G", run.path()}, options);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tillora: " + run / kChateaudun +
-                         ": cannot write: File too large; the file is dropped, as it cannot be "
-                         "cut back to its whole lines: Input/output error\n");
-    EXPECT_EQ(read_file_bytes(run / kChateaudun), old);
-    EXPECT_EQ(names_in(run.path()), std::vector<std::string>{kChateaudun});
+TEST(FailingDisk, AFaultThatEndsARunStillFlushesTheNamesOfTheFilesItKept) {
+    struct Case {
+        const char* run;
+        std::string table, from, to;  // a table of the program folder made faulty
+        std::vector<std::pair<std::string, std::string>> kept;  // file, fixture of its bytes
+        std::string fault;                                      // how standard error begins
+    };
+    const Case cases[] = {
+        {"/B",
+         "",
+         "",
+         "",
+         {{"bbch.out", "runs_batch_fault"}},
+         "tillora: Fatal error: Problem in file BBCH.in at record 3. Please check!\n"},
+        {"/G",
+         "BBCH_GW_Jokioinen.tab",
+         "Fodder beet\tnot def.\t01.05.01",
+         "Fodder beet\tnot def.\t01.15.01",
+         {{kChateaudun, "runs_gw"}, {"BBCH_Hamburg (H).out", "runs_gw"}},
+         "tillora: Julian(\"01.15.01\"): month 15 is outside 0..12\n"},
+        {"/S",
+         "BBCH_SW_D3.tab",
+         "\r\n",
+         "\t",
+         {{"SWASH_BBCH.out", "runs_sw_empty"}},
+         "tillora: BBCH_SW_D3.tab, line "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        ProgramFolder p;
+        if (!c.table.empty()) {
+            std::string bytes = read_file_bytes(p / c.table);
+            const std::size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            write_file(p / c.table, bytes.replace(at, c.from.size(), c.to));
+        }
+        TempFolder run;
+        fs::copy_file(fixture("runs_batch_fault") + "/BBCH.IN", run / "BBCH.IN");
+        const auto r = p.run({c.run, run.path()}, failing("fsync"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind(c.fault, 0), 0u) << r.err;
+        const std::string flush =
+            "tillora: " + run.path() + ": cannot flush the folder: Input/output error\n";
+        EXPECT_TRUE(r.err.size() > flush.size() &&
+                    r.err.compare(r.err.size() - flush.size(), flush.size(), flush) == 0)
+            << r.err;
+        for (const auto& [file, bytes_of] : c.kept)
+            EXPECT_EQ(read_file_bytes(run / file), expected_output(bytes_of, file)) << file;
+    }
 }
 
 // The number of the line in which byte `at` of `bytes` lies (lines end at CR LF).

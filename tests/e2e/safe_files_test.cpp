@@ -393,6 +393,7 @@ TEST(BatchFaults, TheRecordMessageIsFollowedByItsCauseAndALostAnswerFileIsReport
     {  // A faulty second record, and an answer file that cannot take the rows before it.
         TempFolder run;
         write_file(run / "bbch.in", requests(1, "1\t2\t1\t35\t200") + "3\t1\t1\t35\t1\r\n");
+        write_file(run / "bbch.out", "the answers of the run before\r\n");
         RunOptions options;
         options.file_size_limit = 300;  // the version line and the header; standard error too
         const auto r = p.run({"/B", run.path()}, options);
@@ -401,11 +402,10 @@ TEST(BatchFaults, TheRecordMessageIsFollowedByItsCauseAndALostAnswerFileIsReport
                   "tillora: Fatal error: Problem in file BBCH.in at record 2. Please check!\n"
                   "tillora: record 2: compartment \"3\" is neither 1 nor 2\n"
                   "tillora: " +
-                      run / "bbch.out" + ": cannot write: File too large\n");
-        // What the file kept are whole lines.
-        const std::string kept = read_file_bytes(run / "bbch.out");
-        EXPECT_EQ(kept, expected_output("runs_batch", "bbch.out").substr(0, kept.size()));
-        EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2);
+                      run / "bbch.out" +
+                      ": cannot write: File too large; the previous file is kept\n");
+        EXPECT_EQ(read_file_bytes(run / "bbch.out"), "the answers of the run before\r\n");
+        EXPECT_EQ(names_in(run.path()), (std::vector<std::string>{"bbch.in", "bbch.out"}));
     }
 }
 

@@ -1,5 +1,6 @@
 // The output files of the runs: written under a name of their own, they replace the file of their
-// name only when complete, or with their whole lines when a fault ends the run.
+// name only when complete, or with their whole lines when a fault ends the run; one the disk
+// cannot store leaves the file of its name as it was.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -156,35 +157,50 @@ TEST(OutputFiles, AFileThatCannotKeepItsLinesSaysWhy) {
     EXPECT_FALSE(out.keep_written_lines().has_value());
 }
 
-TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileKeepsItsWholeLines) {
-    test::TempFolder dir;
-    const Folder folder(dir.path());
-    const std::string line(79, 'x');
-    std::string kept;
-    {
-        const FileSizeLimit limit(1000);  // 12 lines and a part of the 13th
-        OutputFile out(folder, "bbch.out");
-        for (int i = 0; i < 20; ++i) out.write_line(line);
-        try {
-            out.close();
-            FAIL() << "wrote past the file size limit";
-        } catch (const Fault& e) {
-            EXPECT_EQ(std::string(e.what()), dir / "bbch.out" + ": cannot write: File too large");
-        }
-        for (int i = 0; i < 12; ++i) kept += line + "\r\n";
-    }
-    EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), kept);
-    {
+TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
+    const std::string line(78, 'x');  // 80 bytes with its line end
+    struct Case {
+        std::string what;
+        rlim_t limit;
+        int lines;
+        bool old_file;
+    };
+    const Case cases[] = {
+        {"in the middle of a line", 1000, 20, true},
+        {"exactly at a line end", 960, 20, true},
+        {"one byte short of the whole file", 1599, 20, true},
+        {"with nothing there before", 1000, 20, false},
         // A block that fills up is written at once, and its fault comes from that line's write.
-        const FileSizeLimit limit(1000);
-        OutputFile out(folder, "SWASH_BBCH.out");
-        EXPECT_THROW(
-            {
-                for (int i = 0; i < 100000; ++i) out.write_line(line);
-            },
-            Fault);
+        {"in a block written while lines are added", 100000, 100000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        const Folder folder(dir.path());
+        if (c.old_file) test::write_file(dir / "bbch.out", "the answers of the run before\r\n");
+        const std::string fault = test::fault_message([&] {
+            const FileSizeLimit limit(c.limit);
+            OutputFile out(folder, "bbch.out");
+            for (int i = 0; i < c.lines; ++i) out.write_line(line);
+            out.close();
+        });
+        EXPECT_EQ(fault, dir / "bbch.out" + ": cannot write: File too large; " +
+                             (c.old_file ? "the previous file is kept"
+                                         : "no file is left under that name"));
+        EXPECT_EQ(test::names_in(dir.path()),
+                  c.old_file ? std::vector<std::string>{"bbch.out"} : std::vector<std::string>{});
+        if (c.old_file)
+            EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), "the answers of the run before\r\n");
     }
-    EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), kept);
+    // A limit the file just fits is no fault.
+    test::TempFolder dir;
+    {
+        const FileSizeLimit limit(1600);
+        OutputFile out(Folder(dir.path()), "bbch.out");
+        for (int i = 0; i < 20; ++i) out.write_line(line);
+        out.close();
+    }
+    EXPECT_EQ(test::read_file_bytes(dir / "bbch.out").size(), 1600u);
 }
 
 TEST(OutputFiles, AFolderThatTakesNoFileIsAFaultNamingThePathAndTheCause) {

@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/fault.h"
@@ -204,6 +213,172 @@ TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
         EXPECT_EQ(st.st_mode & 07777, c.want);
         EXPECT_EQ(st.st_uid, ::geteuid());
     }
+}
+
+// An access or default ACL as the kernel keeps it in a file's extended attribute: a version
+// word, then one entry per tag and id, in the order of their tags and ids.
+std::string acl_attribute(const std::vector<std::array<std::uint32_t, 3>>& entries) {
+    std::string bytes(4, '\0');
+    const std::uint32_t version = 2;
+    std::memcpy(bytes.data(), &version, 4);
+    for (const auto& [tag, rights, id] : entries) {
+        const std::uint16_t t = static_cast<std::uint16_t>(tag),
+                            r = static_cast<std::uint16_t>(rights);
+        char entry[8];
+        std::memcpy(entry, &t, 2);
+        std::memcpy(entry + 2, &r, 2);
+        std::memcpy(entry + 4, &id, 4);
+        bytes.append(entry, 8);
+    }
+    return bytes;
+}
+constexpr std::uint32_t kOwner = 0x01, kUser = 0x02, kOwningGroup = 0x04, kMask = 0x10,
+                        kOthers = 0x20, kNoId = 0xFFFFFFFF;
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// The attribute `name` of the file at `path`; "" when it has none.
+std::string attribute(const std::string& path, const char* name) {
+    std::string value(1024, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    return n < 0 ? "" : value.substr(0, static_cast<std::size_t>(n));
+}
+
+// Runs `fn` in a child process as the user `uid` with the primary group `gid` and the further
+// groups `groups`: its exit status, 0 when `fn` returned true.
+int as_user(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+            const std::function<bool()>& fn) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 ||
+            ::setuid(uid) != 0)
+            ::_exit(2);
+        ::umask(022);
+        bool ok = false;
+        try {
+            ok = fn();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReplacingFiles, TakeTheGroupAndTheAclOfTheUsersOwnFileOrGiveTheGroupNoMoreThanOthers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of other users and groups";
+    // The user 5001, whose own group is 5001, is in the project group 5000 and not in 5002.
+    constexpr uid_t kUserId = 5001;
+    constexpr gid_t kOwnGroup = 5001, kProject = 5000, kForeign = 5002;
+    // user::rw- user:5003:rw- group::--- mask::rw- other::---, which shows as mode 0660.
+    const std::string shared = acl_attribute({{kOwner, 6, kNoId},
+                                              {kUser, 6, 5003},
+                                              {kOwningGroup, 0, kNoId},
+                                              {kMask, 6, kNoId},
+                                              {kOthers, 0, kNoId}});
+    // user::rw- group::r-- other::r--, with 5003 given read and write by the folder's default.
+    const std::string folder_default = acl_attribute({{kOwner, 7, kNoId},
+                                                      {kUser, 6, 5003},
+                                                      {kOwningGroup, 5, kNoId},
+                                                      {kMask, 7, kNoId},
+                                                      {kOthers, 5, kNoId}});
+    struct Case {
+        std::string what;
+        gid_t old_group;
+        mode_t old_mode;
+        std::string old_acl, folder_acl;
+        gid_t want_group;
+        mode_t want_mode;
+        std::string want_acl;
+    };
+    const Case cases[] = {
+        {"a file of the project group", kProject, 0640, "", "", kProject, 0640, ""},
+        {"a file of a group the user is not in", kForeign, 0640, "", "", kOwnGroup, 0600, ""},
+        {"the same, open to others for reading", kForeign, 0664, "", "", kOwnGroup, 0644, ""},
+        {"a file with an ACL", kProject, 0660, shared, "", kProject, 0660, shared},
+        {"a file with an ACL, of a group the user is not in", kForeign, 0664,
+         acl_attribute({{kOwner, 6, kNoId},
+                        {kUser, 6, 5003},
+                        {kOwningGroup, 6, kNoId},
+                        {kMask, 6, kNoId},
+                        {kOthers, 4, kNoId}}),
+         "", kOwnGroup, 0664,
+         acl_attribute({{kOwner, 6, kNoId},
+                        {kUser, 6, 5003},
+                        {kOwningGroup, 4, kNoId},
+                        {kMask, 6, kNoId},
+                        {kOthers, 4, kNoId}})},
+        {"a file without an ACL in a folder with a default ACL", kProject, 0640, "", folder_default,
+         kProject, 0640, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        const std::string old = dir / "bbch.out";
+        write_file(old, "old");
+        ASSERT_EQ(::chown(old.c_str(), kUserId, c.old_group), 0);
+        ASSERT_EQ(::chmod(old.c_str(), c.old_mode), 0);
+        for (const auto& [path, name, value] :
+             {std::tuple{old, kAccessAcl, c.old_acl},
+              std::tuple{dir.path(), "system.posix_acl_default", c.folder_acl}}) {
+            if (value.empty()) continue;
+            if (::setxattr(path.c_str(), name, value.data(), value.size(), 0) != 0 &&
+                errno == EOPNOTSUPP)
+                GTEST_SKIP() << "the file system of " << dir.path() << " has no ACLs";
+            ASSERT_EQ(attribute(path, name), value) << path;
+        }
+        EXPECT_EQ(as_user(
+                      kUserId, kOwnGroup, {kProject},
+                      [&] {
+            const Folder folder(dir.path());
+            ReplacingFile file(folder.fd(), folder.path(), "bbch.out");
+            std::size_t done = 0;
+            if (file.write_all("new", 3, done) != 0) return false;
+            file.commit();
+            return true;
+                      }),
+                  0);
+        struct stat st {};
+        ASSERT_EQ(::stat(old.c_str(), &st), 0);
+        EXPECT_EQ(test::read_file_bytes(old), "new");
+        EXPECT_EQ(st.st_uid, kUserId);
+        EXPECT_EQ(st.st_gid, c.want_group);
+        EXPECT_EQ(st.st_mode & 07777, c.want_mode);
+        EXPECT_EQ(attribute(old, kAccessAcl), c.want_acl);
+    }
+}
+
+TEST(AbandonedFiles, ALivingWritersFileWhoseBitsDenyItsOwnerReadingStaysAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can start a process as another user";
+    // The user's own output of mode 0000: its writer's file takes those bits at once. A clearing
+    // meanwhile must open it to see its lock, and then give the bits back.
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    write_file(dir / "bbch.out", "old answers");
+    ASSERT_EQ(::chown((dir / "bbch.out").c_str(), 5001, 5001), 0);
+    ASSERT_EQ(::chmod((dir / "bbch.out").c_str(), 0), 0);
+    EXPECT_EQ(as_user(
+                  5001, 5001, {},
+                  [&] {
+        const Folder folder(dir.path());
+        ReplacingFile file(folder.fd(), folder.path(), "bbch.out", ReplacingFile::Making::Named);
+        const std::vector<std::string> names = test::names_in(dir.path());
+        remove_abandoned_files(folder.fd(), kOutputs);
+        struct stat st {};
+        const bool kept = test::names_in(dir.path()) == names && names.size() == 2 &&
+                          ::stat((dir / names[0]).c_str(), &st) == 0 && (st.st_mode & 07777) == 0;
+        std::size_t done = 0;
+        if (!kept || file.write_all("new answers", 11, done) != 0) return false;
+        file.commit();
+        return true;
+                  }),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "bbch.out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), "new answers");
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
 }
 
 }  // namespace
