@@ -22,13 +22,16 @@ struct WindowModuleFile {
     // whatever stands at the module's path by then. `file` must stay open until dlopen returned.
     std::string load_path;
     // What is wrong, said plainly: "it is a FIFO", "it is not an ELF file", "it is cut short: it
-    // has 1000 bytes, its sections end at 4422784" ...
+    // has 1000 bytes, its sections end at 4422784", "it is a 32-bit module; this program is
+    // 64-bit", "it is built for another machine (AArch64); this program runs on x86-64" ...
     std::string problem;
 };
 
 // Opens the module at `path` (O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY: the open never
-// waits) and checks it before anything maps it: a plain file, a 64-bit ELF file whose program
-// header table, section header table and every segment's bytes lie within the file.
+// waits) and checks it before anything maps it: a plain file, an ELF shared object of the word
+// size, byte order and machine that the running program's own ELF header gives, whose program
+// header table, section header table and every segment's bytes lie within the file. A module for
+// another machine or word size is refused with a cause that names both, not with dlopen's text.
 WindowModuleFile open_window_module(const std::string& path);
 
 // `text` (a dlerror() message about the module loaded as `load_path`) with `load_path` replaced

@@ -1,7 +1,8 @@
 // The window lives in a module beside the executable: a run loads none of the window's libraries
 // and works as well without the module, and an interactive start without it says where it looked.
-// A module that is there but broken (cut short, a FIFO, a folder, not a library) is refused with
-// one line that says what is wrong: never a bus error, never a start that waits for ever.
+// A module that is there but broken (cut short, a FIFO, a folder, not a library, built for another
+// machine) is refused with one line that says what is wrong: never a bus error, never a start that
+// waits for ever.
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -171,6 +172,62 @@ TEST(WindowModule, AnInteractiveStartWithSomethingElseInItsPlaceSaysWhatAndEnds)
         write_file(module, "This is not the window module.\n");
              },
              "it is not an ELF file"},
+        });
+}
+
+// A module built for another machine, word size or byte order, or one that is no shared library,
+// is refused by the check itself with a cause that says so, not with the loader's text about a
+// file it cannot open or a header it finds invalid.
+TEST(WindowModule, AnInteractiveStartWithAModuleBuiltForAnotherMachineSaysSoAndEnds) {
+    ProgramFolder p;
+    if (p.window_module().empty()) GTEST_SKIP() << "this build has no window module";
+    const std::string whole = read_file_bytes(p.window_module());
+    Elf64_Ehdr own{};
+    ASSERT_GE(whole.size(), sizeof own);
+    std::memcpy(&own, whole.data(), sizeof own);
+    // The rows name the machine of an x86-64 or an AArch64 build, both little-endian.
+    ASSERT_TRUE(own.e_machine == EM_X86_64 || own.e_machine == EM_AARCH64) << own.e_machine;
+    ASSERT_EQ(own.e_ident[EI_DATA], ELFDATA2LSB);
+    const bool on_arm = own.e_machine == EM_AARCH64;
+    const std::string here = on_arm ? "AArch64" : "x86-64";
+    const std::string there = on_arm ? "x86-64" : "AArch64";
+    const auto changed = [&whole](std::function<void(Elf64_Ehdr&)> change) {
+        return [&whole, change](const std::string& module) {
+            Elf64_Ehdr h{};
+            std::memcpy(&h, whole.data(), sizeof h);
+            change(h);
+            std::string copy = whole;
+            std::memcpy(copy.data(), &h, sizeof h);
+            write_file(module, copy);
+        };
+    };
+    // A whole 32-bit ELF header of a shared object for 32-bit x86, with nothing after it.
+    const auto x86_32 = [](const std::string& module) {
+        Elf32_Ehdr h{};
+        std::memcpy(h.e_ident, ELFMAG, SELFMAG);
+        h.e_ident[EI_CLASS] = ELFCLASS32;
+        h.e_ident[EI_DATA] = ELFDATA2LSB;
+        h.e_ident[EI_VERSION] = EV_CURRENT;
+        h.e_type = ET_DYN;
+        h.e_machine = EM_386;
+        h.e_version = EV_CURRENT;
+        h.e_ehsize = sizeof h;
+        write_file(module, std::string(reinterpret_cast<const char*>(&h), sizeof h));
+    };
+    expect_refused(
+        p,
+        {
+            {"another machine",
+             changed([&](Elf64_Ehdr& h) { h.e_machine = on_arm ? EM_X86_64 : EM_AARCH64; }),
+             "it is built for another machine (" + there + "); this program runs on " + here},
+            {"a machine without a name here", changed([](Elf64_Ehdr& h) { h.e_machine = 0x1234; }),
+             "it is built for another machine (ELF machine 4660); this program runs on " + here},
+            {"a 32-bit module", x86_32, "it is a 32-bit module; this program is 64-bit"},
+            {"a big-endian module",
+             changed([](Elf64_Ehdr& h) { h.e_ident[EI_DATA] = ELFDATA2MSB; }),
+             "it is a big-endian module; this program is little-endian"},
+            {"an executable", changed([](Elf64_Ehdr& h) { h.e_type = ET_EXEC; }),
+             "it is an executable, not a shared library"},
         });
 }
 
