@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimation/bbch_distance.h"
@@ -239,11 +240,46 @@ TEST(DateRule, FewerThanTwoDatedStagesGiveNoEstimate) {
 }
 
 TEST(DateRule, ADayNumberOutsideSixteenBitsIsAFault) {
-    Crop c;
-    // "32000" reads as day 31635; extrapolating code 89 from the pair 0-9 leaves the 16-bit range.
-    c.dates = {"01.01.01", "32000", "", "", "", "", "", "", "", "", ""};
-    EXPECT_THROW(estimate_date(input_for(c, 89)), Fault);
-    EXPECT_NO_THROW(estimate_date(input_for(c, 95)));  // 31635 + 5 still fits
+    // The eleven stage dates, empty but for the columns given.
+    auto dates = [](std::initializer_list<std::pair<int, const char*>> given) {
+        std::vector<std::string> d(11);
+        for (const auto& [column, text] : given) d[static_cast<std::size_t>(column)] = text;
+        return d;
+    };
+    struct Row {
+        std::vector<std::string> dates;
+        int code;
+        std::string outcome;  // "T = <day>", or the fault's message
+    };
+    const Row rows[] = {
+        // "32000" reads as day 31635: code 89 from the pair 0-9, 1 + 31634 x 87 / 9, leaves the
+        // range; 31635 + 5 still fits.
+        {dates({{0, "01.01.01"}, {1, "32000"}}), 89,
+         "BBCH code 89: day number 305796 is outside the range -32768..32767"},
+        {dates({{0, "01.01.01"}, {1, "32000"}}), 95, "T = 31640"},
+        // "32401 02" reads as 32401 + 365 = 32766, and past code 90 each code is a day more:
+        // the last day that fits, and the next.
+        {dates({{0, "01.01.01"}, {10, "32401 02"}}), 91, "T = 32767"},
+        {dates({{0, "01.01.01"}, {10, "32401 02"}}), 92,
+         "BBCH code 92: day number 32768 is outside the range -32768..32767"},
+        // Code 0 lies nine codes below the pair 9-10: J9 - 9 x (J10 - J9).
+        {dates({{1, "-5768"}, {2, "-2768"}}), 0, "T = -32768"},
+        {dates({{1, "-5769"}, {2, "-2769"}}), 0,
+         "BBCH code 00: day number -32769 is outside the range -32768..32767"},
+    };
+    for (const Row& r : rows) {
+        Crop c;
+        c.dates = r.dates;
+        SCOPED_TRACE("code " + std::to_string(r.code));
+        std::string outcome;
+        try {
+            std::optional<DateRuleResult> out = estimate_date(input_for(c, r.code));
+            outcome = out ? "T = " + std::to_string(out->T) : "no estimate";
+        } catch (const Fault& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, r.outcome);
+    }
 }
 
 TEST(DateRule, ADatedStageOutsideTheColumnsIsAFaultWhenItIsReached) {

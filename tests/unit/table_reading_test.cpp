@@ -95,13 +95,28 @@ TEST(WholeNumberText, TheWholeTextMustBeANumber) {
 }
 
 TEST(NumberText, FifteenSignificantDigitsWithoutTrailingZeros) {
-    EXPECT_EQ(number_text(25), "25");
-    EXPECT_EQ(number_text(12.5), "12.5");
-    EXPECT_EQ(number_text(2.625), "2.625");
-    EXPECT_EQ(number_text(1e-5), "1E-05");
-    EXPECT_EQ(number_text(0.1 + 0.2), "0.3");
-    EXPECT_EQ(number_text(-0.0), "0");
-    EXPECT_EQ(number_text(-7.25), "-7.25");
+    struct Row {
+        double v;
+        const char* text;
+    };
+    const Row rows[] = {
+        {25, "25"},
+        {12.5, "12.5"},
+        {2.625, "2.625"},
+        {1e-5, "1E-05"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
+        {-7.25, "-7.25"},
+        // A whole number shows all its digits while they are at most 15, and is rounded to 15
+        // significant digits with an exponent from 10^15 on.
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {1e15, "1E+15"},
+        {-1e15, "-1E+15"},
+        {1234567890123456.0, "1.23456789012346E+15"},
+        {-1234567890123456.0, "-1.23456789012346E+15"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(number_text(r.v), r.text);
 }
 
 TEST(TrimBlanks, RemovesBlanksOnlyAtBothEnds) {
