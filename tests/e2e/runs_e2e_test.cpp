@@ -192,6 +192,52 @@ TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
               expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
+// A stage-date table of the run tables whose crop count N reads `n`.
+std::string with_crop_count(const std::string& table, const std::string& n) {
+    std::string bytes = read_file_bytes(fixture("runs_tables") + "/" + table);
+    const std::size_t at = bytes.find("\r\n3\t\r\n");
+    EXPECT_NE(at, std::string::npos) << table;
+    return at == std::string::npos ? bytes : bytes.replace(at + 2, 1, n);
+}
+
+TEST(RunFaults, AFaultyTableEndsTheRunAtItsPlaceInLittleMemory) {
+    // Far above what a run takes (a few MiB), far below what a table read to its N would take.
+    constexpr long kMostKib = 64 * 1024;
+    struct Case {
+        const char* what;
+        std::string file, bytes;
+        std::vector<std::string> switches;
+        std::string fault;  // "" when the runs complete
+    };
+    const Case cases[] = {
+        // Past the tables' bound of 1001 crops no more rows are read: the file ends first, and
+        // no room is made for the rows that N announces.
+        {"N of 1e9",
+         "BBCH_GW_Hamburg.tab",
+         with_crop_count("BBCH_GW_Hamburg.tab", "1000000000"),
+         {"/G"},
+         "BBCH_GW_Hamburg.tab, line 7: the file ends before this line"},
+        {"N of 2,000,000",
+         "BBCH_SW_D3.tab",
+         with_crop_count("BBCH_SW_D3.tab", "2000000"),
+         {"/S"},
+         "BBCH_SW_D3.tab, line 7: the file ends before this line"},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder p;
+        write_file(p / c.file, c.bytes);
+        for (const std::string& run_switch : c.switches) {
+            SCOPED_TRACE(std::string(c.what) + ", " + run_switch);
+            TempFolder run;
+            const auto r = p.run({run_switch, run.path()});
+            ASSERT_FALSE(r.hung);
+            EXPECT_EQ(r.status, c.fault.empty() ? 0 : 1);
+            EXPECT_EQ(r.err, c.fault.empty() ? "" : "tillora: " + c.fault + "\n");
+            EXPECT_LT(r.peak_kib, kMostKib) << "KiB at the peak";
+        }
+    }
+}
+
 // Runs the program with standard error on a terminal and returns what the terminal got.
 std::string run_on_terminal(const ProgramFolder& p, const std::vector<std::string>& args) {
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "mainwindow/main_window.h"
 #include "platform/controls.h"
@@ -159,8 +160,9 @@ TEST(StageDateLoader, NCountsByItsWholePartAndRowsPastItAreNotRead) {
         int rows_read;
     };
     // The file holds exactly `rows_read` crop rows: reading one more would fail.
-    const Row rows[] = {{"0\t", 0}, {"-1\t", 0},   {"0.9\t", 0},       {"abc\t", 0},
-                        {"2\t", 2}, {"2.9\tx", 2}, {" 1 \tmore\t", 1}, {"1\t0\t", 1}};
+    const Row rows[] = {{"0\t", 0},         {"-1\t", 0},   {"0.9\t", 0},
+                        {"abc\t", 0},       {"2\t", 2},    {"2.9\tx", 2},
+                        {" 1 \tmore\t", 1}, {"1\t0\t", 1}, {"1001\t", 1001}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n_line);
         Folder f;
@@ -168,13 +170,39 @@ TEST(StageDateLoader, NCountsByItsWholePartAndRowsPastItAreNotRead) {
         for (int k = 0; k < r.rows_read; ++k) crops.push_back(crop_row("C", {"02.02.01"}, "1"));
         f.write("BBCH_GW_Porto.tab", stage_file(r.n_line, crops));
         f.load("Porto");
-        for (int k = 0; k < 3; ++k)
+        for (int k : {0, 1, 2, kStageDateCrops - 1})
             EXPECT_EQ(f.t.Stadium_Datum(0, 0, k, 0), k < r.rows_read ? "02.02.01" : "") << k;
     }
-    Folder f;
-    f.write("BBCH_GW_Porto.tab", stage_file("3\t", {crop_row("C", {}, "")}));
-    EXPECT_EQ(fault_message([&] { f.load("Porto"); }),
-              "BBCH_GW_Porto.tab, line 5: the file ends before this line");
+    struct FaultRow {
+        const char* n_line;
+        int rows;  // the crop rows the file holds
+        std::string message;
+    };
+    const std::string past_the_bound =
+        "line 1005, field 1: Stadium_Datum(0, 0, 1001, 0): index 1001 is outside 0..1000";
+    // An N past the tables' bound of 1001 crops reads no more than 1002 rows: a file that ends
+    // before them faults there, and one that holds them at row 1002.
+    const FaultRow faults[] = {
+        {"3\t", 1, "line 5: the file ends before this line"},
+        {"1000000000\t", 2, "line 6: the file ends before this line"},
+        {"2000000\t", 1001, "line 1005: the file ends before this line"},
+        {"1002\t", 1002, past_the_bound},
+        {"1e9\t", 1003, past_the_bound},
+    };
+    for (const FaultRow& r : faults) {
+        SCOPED_TRACE(r.n_line);
+        Folder f;
+        f.write("BBCH_GW_Porto.tab",
+                stage_file(r.n_line, std::vector<std::string>(static_cast<std::size_t>(r.rows),
+                                                              crop_row("C", {}, ""))));
+        std::string got;
+        try {
+            got = fault_message([&] { f.load("Porto"); });
+        } catch (const std::bad_alloc&) {
+            got = "std::bad_alloc";  // the rows of the whole N were made
+        }
+        EXPECT_EQ(got, "BBCH_GW_Porto.tab, " + r.message);
+    }
 }
 
 TEST(StageDateLoader, TheCropListIsRefilledWhileTheFileAfterChateaudunIsRead) {
