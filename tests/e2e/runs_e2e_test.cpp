@@ -192,6 +192,17 @@ TEST(RunFaults, AMissingTableEndsTheRunWithExitStatusOne) {
               expected_output("runs_sw_empty", "SWASH_BBCH.out"));
 }
 
+// A climate file of `days` day lines behind its heading, the last one without its line end.
+std::string climate_file_without_last_line_end(int days) {
+    std::string bytes = "date     rain_cm";
+    for (int d = 1; d <= days; ++d) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\r\n%-9d%9.3f", d, 0.1);
+        bytes += line;
+    }
+    return bytes;
+}
+
 // A stage-date table of the run tables whose crop count N reads `n`.
 std::string with_crop_count(const std::string& table, const std::string& n) {
     std::string bytes = read_file_bytes(fixture("runs_tables") + "/" + table);
@@ -200,7 +211,7 @@ std::string with_crop_count(const std::string& table, const std::string& n) {
     return at == std::string::npos ? bytes : bytes.replace(at + 2, 1, n);
 }
 
-TEST(RunFaults, AFaultyTableEndsTheRunAtItsPlaceInLittleMemory) {
+TEST(RunFaults, AFaultyTableOrClimateFileEndsTheRunAtItsPlaceInLittleMemory) {
     // Far above what a run takes (a few MiB), far below what a table read to its N would take.
     constexpr long kMostKib = 64 * 1024;
     struct Case {
@@ -222,6 +233,18 @@ TEST(RunFaults, AFaultyTableEndsTheRunAtItsPlaceInLittleMemory) {
          with_crop_count("BBCH_SW_D3.tab", "2000000"),
          {"/S"},
          "BBCH_SW_D3.tab, line 7: the file ends before this line"},
+        // The last day line counts also without its line end, as the window counts it.
+        {"375 day lines, no last line end",
+         "climate files/K_09.cli",
+         climate_file_without_last_line_end(375),
+         {"/G", "/S"},
+         ""},
+        {"376 day lines, no last line end",
+         "climate files/K_09.cli",
+         climate_file_without_last_line_end(376),
+         {"/G", "/S"},
+         "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
+         "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
     };
     for (const Case& c : cases) {
         ProgramFolder p;

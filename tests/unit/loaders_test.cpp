@@ -682,6 +682,8 @@ std::string day_line(int day, const std::string& value) {
 struct ClimateFolder : Folder {
     // Whether the files of a location end their lines with a LF alone (by location code).
     std::string lf_only_at;
+    // The file whose last line has no line end, named as `edit` gets it ("T_26.cli").
+    std::string no_last_line_end;
     // Every file: a heading and 365 days of value 0; `edit` may change any file's lines.
     void write_all(const std::function<void(const std::string&, std::vector<std::string>&)>& edit) {
         const char* codes = "CHJKNPOST";
@@ -699,6 +701,8 @@ struct ClimateFolder : Folder {
                     bytes.clear();
                     for (const std::string& l : lines) bytes += l + "\n";
                 }
+                if (name == no_last_line_end && !lines.empty())
+                    bytes.resize(bytes.find_last_not_of("\r\n") + 1);
                 write("climate files/" + on_disk, bytes);
             }
     }
@@ -817,19 +821,24 @@ TEST(ClimateLoader, FaultsNameTheFileAndLineAlsoWhereNoStatisticsAreBuilt) {
     struct Row {
         std::function<void(const std::string&, std::vector<std::string>&)> edit;
         std::string message;
+        std::string no_last_line_end;
     };
+    const std::string no_place_for_day_376 =
+        "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
+        "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)";
     const Row rows[] = {
-        {day_376_in_K_09,
-         "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
-         "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)"},
+        {day_376_in_K_09, no_place_for_day_376},
+        // The last day line counts also without its line end.
+        {day_376_in_K_09, no_place_for_day_376, "K_09.cli"},
         {P_26_empty, "climate files/P_26.cli, line 1: the file ends before this line"},
     };
     // A run builds no statistics, since it draws no chart, but reads every file all the same.
     for (bool build : {true, false}) {
         SCOPED_TRACE(build ? "statistics built" : "files only checked");
         for (const Row& r : rows) {
-            SCOPED_TRACE(r.message);
+            SCOPED_TRACE(r.message + (r.no_last_line_end.empty() ? "" : ", no last line end"));
             ClimateFolder f;
+            f.no_last_line_end = r.no_last_line_end;
             f.write_all(r.edit);
             EXPECT_EQ(fault_message([&] { lade_Klimadateien(f.pv, f.t, {}, build); }), r.message);
         }
@@ -847,13 +856,13 @@ TEST(ClimateLoader, FaultsNameTheFileAndLineAlsoWhereNoStatisticsAreBuilt) {
 TEST(ClimateLoader, FilesOnlyCheckedAddNothingAndTakeTheirFullLength) {
     ClimateFolder f;
     // 375 day lines, the most a file may have, the last one without its line end.
+    f.no_last_line_end = "T_26.cli";
     f.write_all([](const std::string& name, std::vector<std::string>& lines) {
         lines[1] = day_line(1, "0.5");
         if (name == "T_26.cli")
             for (int d = 366; d <= 375; ++d) lines.push_back(day_line(d, "0.1"));
     });
-    std::string t26 = test::read_file_bytes(f.dir / "climate files/t_26.cli");
-    test::write_file(f.dir / "climate files/t_26.cli", t26.substr(0, t26.size() - 2));
+    ASSERT_EQ(test::read_file_bytes(f.dir / "climate files/t_26.cli").back(), '7');
     std::vector<double> at_events;
     lade_Klimadateien(
         f.pv, f.t, [&] { at_events.push_back(0); }, false);

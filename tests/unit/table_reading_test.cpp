@@ -167,6 +167,15 @@ TEST(LineReader, CrLfOrALoneLfEndsALineAndALoneCrStaysInIt) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(lines_in_memory(c.bytes), c.lines);
         EXPECT_EQ(lines_from_file(c.bytes), c.lines);
+        // Counted without reading them, before each line and at the end, the lines left.
+        LineReader counted("t.tab", c.bytes);
+        std::vector<std::size_t> left, want;
+        for (std::size_t read = 0; read <= c.lines.size(); ++read) {
+            if (read > 0) counted.skip_line();
+            left.push_back(counted.lines_left());
+            want.push_back(c.lines.size() - read);
+        }
+        EXPECT_EQ(left, want);
     }
     LineReader r("t.tab", "a\nb\r\n");
     r.skip_line();
