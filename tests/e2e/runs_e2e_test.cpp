@@ -266,8 +266,16 @@ std::string run_on_terminal(const ProgramFolder& p, const std::vector<std::strin
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
     const std::string slave_name = ::ptsname(master);
+    std::vector<char*> argv;
+    std::string exe = p.exe();
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t test = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
+        end_with_the_test(test);
         int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
@@ -275,12 +283,6 @@ std::string run_on_terminal(const ProgramFolder& p, const std::vector<std::strin
         ::dup2(slave, 2);
         ::close(master);
         ::unsetenv("DISPLAY");
-        std::vector<char*> argv;
-        std::string exe = p.exe();
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);
     }

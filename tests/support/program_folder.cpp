@@ -2,13 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,18 +30,8 @@ std::string ProgramFolder::window_module() const {
 }
 
 ProgramFolder::Result ProgramFolder::run(const std::string& args) const {
-    const std::string out = scratch_ / "stdout", err = scratch_ / "stderr";
-    const std::string command =
-        "cd / && env -u DISPLAY -u WAYLAND_DISPLAY "
-        "QT_QPA_PLATFORM=no-such-platform '" +
-        exe() + "' " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw)) << command;
-    Result r;
-    r.status = WEXITSTATUS(raw);
-    r.out = read_file_bytes(out);
-    r.err = read_file_bytes(err);
-    return r;
+    // The shell execs the program: its process, which ends with the test, becomes the program.
+    return start_program("/bin/sh", {"-c", "exec '" + exe() + "' " + args}, {}).wait();
 }
 
 ProgramFolder::Result ProgramFolder::run(const std::vector<std::string>& args,
@@ -53,12 +41,24 @@ ProgramFolder::Result ProgramFolder::run(const std::vector<std::string>& args,
 
 ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args,
                                             const RunOptions& options) const {
+    return start_program(exe(), args, options);
+}
+
+ProgramFolder::Started ProgramFolder::start_program(const std::string& program,
+                                                    const std::vector<std::string>& args,
+                                                    const RunOptions& options) const {
     static int started = 0;
     const std::string n = std::to_string(++started);
     const std::string out = scratch_ / ("stdout." + n), err = scratch_ / ("stderr." + n);
     // Made here, so that they are there to be read even for a program killed before it ran.
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<std::string> argv_strings = {program};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t test = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDONLY);
@@ -77,15 +77,9 @@ ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args
         }
         if (options.as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(126);
-        // A test that is ended at its time limit takes its program with it (set after the
-        // user is changed, which clears it).
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // It ends with the test (set after the change of user, which clears the setting).
+        end_with_the_test(test);
         if (::chdir(options.directory.c_str()) != 0) ::_exit(125);
-        std::string program = exe();
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -103,7 +97,10 @@ ProgramFolder::Started::Started(Started&& other) noexcept
 }
 
 ProgramFolder::Started::~Started() {
-    if (pid_ > 0) (void)wait();
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        (void)wait();
+    }
 }
 
 ProgramFolder::Result ProgramFolder::Started::wait() {
@@ -125,6 +122,7 @@ ProgramFolder::Result ProgramFolder::Started::wait() {
     }
     pid_ = -1;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.out = read_file_bytes(out_);
     r.err = read_file_bytes(err_);
     r.peak_kib = usage.ru_maxrss;

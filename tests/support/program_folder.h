@@ -31,11 +31,12 @@ public:
 
     struct Result {
         int status = -1;       // the exit status; -1 when it did not exit
+        int signal = 0;        // the signal that ended it; 0 when it exited
         std::string out, err;  // standard output and standard error
         bool hung = false;     // killed at the time-out
         long peak_kib = 0;     // peak resident memory
     };
-    // A started program, waited for with wait() (or when the object goes).
+    // A started program, waited for with wait(); one that was not is killed when the object goes.
     class Started {
     public:
         Started(pid_t pid, std::string out, std::string err, int timeout_seconds)
@@ -55,13 +56,18 @@ public:
     };
 
     // Runs the program from the root folder with no display and a Qt platform that does not
-    // exist: a run that touched the toolkit would fail. The arguments go through the shell.
+    // exist: a run that touched the toolkit would fail. Every program started so ends with the
+    // test at the latest. The arguments go through the shell.
     Result run(const std::string& args) const;
     // The same without a shell, each argument as it stands.
     Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
     Started start(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
 private:
+    // Starts `program` (the executable or a shell that execs it) as the program is started.
+    Started start_program(const std::string& program, const std::vector<std::string>& args,
+                          const RunOptions& options) const;
+
     TempFolder folder_;
     TempFolder scratch_;
 };

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +95,28 @@ void write_climate_files(const std::string& folder, int days, double value_cm) {
             std::snprintf(name, sizeof name, "%s_%02d.cli", code, year);
             write_file(folder + "/climate files/" + name, body);
         }
+}
+
+void end_with_the_test(pid_t test) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The test may have ended before the setting was made.
+    if (::getppid() != test) ::raise(SIGKILL);
+}
+
+int run_shell(const std::string& command) {
+    const std::string script = "exec " + command;
+    const pid_t test = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        end_with_the_test(test);
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
 }
 
 std::string fixture(const std::string& name) { return std::string(TILLORA_FIXTURES) + "/" + name; }

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests: temporary folders, writing and reading files, fixtures.
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,15 @@ std::string fault_message(Fn&& fn) {
     ADD_FAILURE() << "no fault";
     return "";
 }
+
+// In a child that the test process `test` forked, before the child execs: the child (and the
+// program it becomes) is killed when the thread of the test that forked it ends, however the test
+// ends, at its time limit too. A child whose test has already gone kills itself. A change of user
+// clears the setting: call it after one.
+void end_with_the_test(pid_t test);
+// Runs `command` with the shell, which execs it: one program with its arguments and redirections,
+// which ends with the test (see end_with_the_test). Gives the wait status, as std::system does.
+int run_shell(const std::string& command);
 
 // The folder tests/fixtures/<name>.
 std::string fixture(const std::string& name);

@@ -3,7 +3,6 @@
 // trusted authority, and one of a trusted authority for another host name.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 namespace tillora {
 namespace {
 
+using test::run_shell;
 using test::TempFolder;
 using test::VersionServer;
 using test::write_file;
@@ -37,7 +37,7 @@ bool make_certificate(const KeyAndCertificate& out, const std::string& name,
     for (const std::string& e : extensions) command += " -addext '" + e + "'";
     if (signer) command += " -CA '" + signer->cert + "' -CAkey '" + signer->key + "'";
     command += " -keyout '" + out.key + "' -out '" + out.cert + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return run_shell(command) == 0;
 }
 
 TEST(UpdateHttpFetch, PlainHttpOnlyForLoopbackHosts) {
@@ -158,7 +158,7 @@ TEST(UpdateHttpFetch, CertificateThatCannotBeVerifiedFails) {
     VersionServer server(root.path(), self_signed.cert, self_signed.key);
     // The server does answer over TLS when verification is waived (curl's own tool, -k)...
     const std::string waived = "curl -skf -o /dev/null '" + server.url("/page", "https") + "'";
-    if (std::system(waived.c_str()) != 0) GTEST_SKIP() << "no curl tool to reach the TLS server";
+    if (run_shell(waived) != 0) GTEST_SKIP() << "no curl tool to reach the TLS server";
     // ...but not to the program, which verifies: no known authority signed the certificate.
     EXPECT_FALSE(fetch_https(server.url("/page", "https")));
     // Plain HTTP to the same TLS port gets no page either.

@@ -1,10 +1,8 @@
 #pragma once
 // A local web server for the update-check tests: tests/support/version_server.py on 127.0.0.1,
 // at a port that the system chooses. It serves the files of a folder and ends with the object
-// (or by itself after its lifetime).
-#include <fcntl.h>
+// (or by itself after its lifetime, or with the test).
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "test_support.h"
 
 namespace tillora::test {
 
@@ -43,14 +41,19 @@ public:
 
         int out[2];
         if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        int rc = ::posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t test = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // The server ends with the test, whatever its own lifetime.
+            end_with_the_test(test);
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execvp("python3", argv.data());
+            ::_exit(127);
+        }
         ::close(out[1]);
-        if (rc != 0) {
+        if (pid_ < 0) {
             ::close(out[0]);
             throw std::runtime_error("cannot start python3");
         }

@@ -3,6 +3,7 @@
 // keyboard order, faults, and the start without a display. Screenshots go to TILLORA_SCREENSHOTS.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -466,7 +467,7 @@ TEST(InteractiveStart, WithoutADisplayItSaysSoAndEnds) {
     const std::string err = tmp / "stderr";
     const std::string cmd = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" +
                             std::string(TILLORA_BINARY) + "' /OFFLINE 2>'" + err + "'";
-    const int status = std::system(cmd.c_str());
+    const int status = test::run_shell(cmd);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(test::read_file_bytes(err),
