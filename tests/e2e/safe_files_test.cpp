@@ -156,12 +156,15 @@ TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
         auto started = p.start({run_switch, run.path()});
         ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()))
             << "the run did not wait for the lock";
-        // It says what it waits for once the wait lasts.
-        while (started.err_so_far().empty()) {
+        // It says what it waits for once the wait lasts: a second, and the deadline is far
+        // beyond that, yet well within the test's time limit.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (started.err_so_far().empty() && std::chrono::steady_clock::now() < deadline) {
             ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()))
                 << "the run stopped waiting";
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        ASSERT_NE(started.err_so_far(), "") << "the run waited 30 s for the lock without a word";
         EXPECT_EQ(started.err_so_far(), waiting_line(run.path()));
         EXPECT_EQ(names_in(run.path()), names);
         EXPECT_EQ(read_file_bytes(run / output), "the answers of the run before\r\n");
