@@ -6,14 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <iterator>
-#include <memory>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,12 +26,6 @@ namespace tillora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Puts `bytes` at `path` at once: a run that opens the path sees the old file or the new one.
-void replace_file(const std::string& path, const std::string& bytes) {
-    write_file(path + ".new", bytes);
-    fs::rename(path + ".new", path);
-}
 
 std::string lf_only(std::string s) {
     for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at))
@@ -177,86 +173,155 @@ TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
     }
 }
 
-// How long a batch of `n` requests takes from the start of the program to its end, and the
-// answers it gives.
-std::pair<std::chrono::steady_clock::duration, std::string> timed_batch(const ProgramFolder& p,
-                                                                        const std::string& input) {
-    TempFolder run;
-    write_file(run / "bbch.in", input);
-    const auto start = std::chrono::steady_clock::now();
-    const auto r = p.run({"/B", run.path()});
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(r.status, 0) << r.err;
-    return {took, read_file_bytes(run / "bbch.out")};
+// Where a run is killed: just before or just after the n-th call of the program (from 1) of
+// write (to its own files), fdatasync or renameat, as TILLORA_KILL_AT names it to the library
+// that tests/preload/failing_calls.cpp builds.
+struct KillPoint {
+    const char* run;   // /B, /G or /S
+    const char* call;  // write, fdatasync or renameat
+    int n;
+    const char* when;  // before or after
+
+    std::string setting() const { return std::string(call) + ":" + std::to_string(n) + ":" + when; }
+    // How many outputs have their new bytes when the run dies there, where the point tells: each
+    // output is written, flushed and renamed before the next one is begun.
+    std::optional<std::size_t> renamed() const {
+        const std::string c = call;
+        if (c == "renameat") return n - (std::string(when) == "before" ? 1 : 0);
+        if (c == "fdatasync") return n - 1;
+        if (n == 1) return 0;  // the first write
+        return std::nullopt;
+    }
+};
+
+// Whether `name` is what ReplacingFile leaves of a file on its way to one of `outputs` when its
+// run dies: ".", the output's name, ".tillora-" and six letters or digits.
+bool is_leftover(const std::string& name, const std::vector<std::string>& outputs) {
+    return std::any_of(outputs.begin(), outputs.end(), [&](const std::string& out) {
+        const std::string head = "." + out + ".tillora-";
+        return name.size() == head.size() + 6 && name.compare(0, head.size(), head) == 0 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    });
 }
 
 TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear) {
+    // The default data: the exports take several blocks of writes, a groundwater export nine
+    // files.
     ProgramFolder p;
-    TempFolder run;
-    replace_file(run / "bbch.in", requests(4000, "2\t1\t2\t50\t1.5"));
-    ASSERT_EQ(p.run({"/B", run.path()}).status, 0);
-    ASSERT_EQ(p.run({"/G", run.path()}).status, 0);
-    // Another input, so that a run that got through would show. It is made long enough that an
-    // uninterrupted batch takes a good while on this machine, whatever its speed: the kills land
-    // at fractions of that time, most of them while the run is writing its answers.
-    const std::string request = "1\t2\t1\t35\t200";
-    int n = 4000;
-    auto [took, answers] = timed_batch(p, requests(n, request));
-    while (took < std::chrono::milliseconds(400) && n < (1 << 20)) {
-        n *= 2;
-        std::tie(took, answers) = timed_batch(p, requests(n, request));
-    }
-    replace_file(run / "bbch.in", requests(n, request));
-    const std::vector<std::string> names = names_in(run.path());
-    std::vector<std::string> before;
-    for (const std::string& name : names) before.push_back(read_file_bytes(run / name));
-
-    constexpr int kKills = 12;
-    int batch_kills = 0, killed_while_working = 0;
-    for (int k = 0; k < kKills; ++k) {
-        const bool batch = k % 3 != 2;
-        SCOPED_TRACE("kill " + std::to_string(k) + (batch ? " of a batch" : " of an export"));
-        // Held at the folder's lock, where the program has started and read its tables; the
-        // kill follows after a part of the measured time.
-        auto lock = std::make_unique<FolderLock>(run.path());
-        auto started = p.start({batch ? "/B" : "/G", run.path()});
-        ASSERT_TRUE(wait_until_waiting_for_lock(started.pid(), run.path()));
-        lock.reset();
-        std::this_thread::sleep_for(took * (k + 1) / (kKills + 2));
-        ::kill(started.pid(), SIGKILL);
-        const auto r = started.wait();
-        if (batch) {
-            ++batch_kills;
-            if (r.status == -1) ++killed_while_working;
-        }
-        // Each output is the one before or the complete one of the new input.
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string now = read_file_bytes(run / names[i]);
-            EXPECT_TRUE(now == before[i] || (names[i] == "bbch.out" && now == answers))
-                << names[i] << " is neither the file before nor the new one";
-        }
+    use_default_data(p);
+    // A batch whose answers take several blocks, so that a write is in the middle of the file.
+    const std::string input = requests(3000, "1\t2\t1\t35\t200");
+    // The whole answers of each run, from a run that nothing stopped.
+    std::map<std::string, std::map<std::string, std::string>> answers;
+    for (const char* r : {"/B", "/G", "/S"}) {
+        TempFolder run;
+        write_file(run / "bbch.in", input);
+        const auto done = p.run({r, run.path()});
+        ASSERT_EQ(done.status, 0) << r << ": " << done.err;
         for (const std::string& name : names_in(run.path()))
-            EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end() ||
-                        name.find(".tillora-") != std::string::npos)
-                << "left behind: " << name;
+            if (name != "bbch.in") answers[r][name] = read_file_bytes(run / name);
     }
-    // Kills that found the run over would prove nothing.
-    EXPECT_GE(killed_while_working * 2, batch_kills)
-        << killed_while_working << " of " << batch_kills << " batch runs were still working";
-
-    // What a run killed while it gave its file a name would leave: the next run clears it, and
-    // the user's files of a similar name stay.
-    write_file(run / ".bbch.out.tillora-Ab12Cd", "the lines of a run that was killed\r\n");
+    ASSERT_EQ(answers["/G"].size(), 9u);
+    for (const char* big : {"/B", "/S"})
+        for (const auto& [name, bytes] : answers[big])
+            ASSERT_GT(bytes.size(), 2u * 64 * 1024) << name << " takes fewer than three blocks";
+    auto old_bytes = [](const std::string& name) {
+        return "the answers of the run before, for " + name + "\r\n";
+    };
     const std::vector<std::string> look_alikes = {".thesis.tillora-backup",
                                                   ".notes.txt.tillora-v2copy", "..tillora-abcdef"};
-    for (const std::string& name : look_alikes) write_file(run / name, "the user's own\r\n");
-    ASSERT_EQ(p.run({"/B", run.path()}).status, 0);
-    std::vector<std::string> left = names;
-    left.insert(left.end(), look_alikes.begin(), look_alikes.end());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(names_in(run.path()), left);
-    for (const std::string& name : look_alikes)
-        EXPECT_EQ(read_file_bytes(run / name), "the user's own\r\n");
+
+    const KillPoint points[] = {
+        // The first write, one in the middle, the flush and the rename of the only file.
+        {"/B", "write", 1, "after"},
+        {"/B", "write", 2, "after"},
+        {"/B", "fdatasync", 1, "before"},
+        {"/B", "fdatasync", 1, "after"},
+        {"/B", "renameat", 1, "before"},
+        {"/B", "renameat", 1, "after"},
+        {"/S", "write", 1, "before"},
+        {"/S", "write", 4, "after"},
+        {"/S", "fdatasync", 1, "before"},
+        {"/S", "fdatasync", 1, "after"},
+        {"/S", "renameat", 1, "before"},
+        {"/S", "renameat", 1, "after"},
+        // The first file's points, later files' writes, the flush and the rename of the second
+        // and the fifth file, and the rename of the last.
+        {"/G", "write", 1, "after"},
+        {"/G", "write", 2, "before"},
+        {"/G", "fdatasync", 1, "before"},
+        {"/G", "fdatasync", 1, "after"},
+        {"/G", "renameat", 1, "before"},
+        {"/G", "renameat", 1, "after"},
+        {"/G", "write", 3, "after"},
+        {"/G", "fdatasync", 2, "before"},
+        {"/G", "renameat", 2, "before"},
+        {"/G", "renameat", 2, "after"},
+        {"/G", "write", 10, "before"},
+        {"/G", "fdatasync", 5, "after"},
+        {"/G", "renameat", 5, "before"},
+        {"/G", "renameat", 9, "before"},
+        {"/G", "renameat", 9, "after"},
+    };
+    int kills_that_left_a_file = 0;
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(std::string(point.run) + " killed at " + point.setting());
+        const std::map<std::string, std::string>& whole = answers[point.run];
+        std::vector<std::string> outputs;
+        for (const auto& [name, bytes] : whole) outputs.push_back(name);
+        TempFolder run;
+        write_file(run / "bbch.in", input);
+        for (const std::string& name : outputs) write_file(run / name, old_bytes(name));
+        for (const std::string& name : look_alikes) write_file(run / name, "the user's own\r\n");
+        const std::vector<std::string> names = names_in(run.path());
+
+        RunOptions killed;
+        killed.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS,
+                              "TILLORA_KILL_AT=" + point.setting()};
+        const auto r = p.run({point.run, run.path()}, killed);
+        // A point the run never reached lets it end by itself.
+        EXPECT_TRUE(r.signal == SIGKILL && !r.hung)
+            << "the run was not killed there: exit status " << r.status << ", signal " << r.signal
+            << (r.hung ? ", hung" : "") << "; " << r.err;
+        // Each output is the one before or the whole new one.
+        std::size_t renewed = 0;
+        for (const std::string& name : outputs) {
+            if (!file_exists(run / name)) {
+                ADD_FAILURE() << name << " is gone";
+                continue;
+            }
+            const std::string now = read_file_bytes(run / name);
+            if (now == whole.at(name))
+                ++renewed;
+            else
+                EXPECT_TRUE(now == old_bytes(name))
+                    << name << " is neither the file before nor the new one: " << now.size()
+                    << " bytes of " << whole.at(name).size();
+        }
+        if (const auto renamed = point.renamed()) {
+            EXPECT_EQ(renewed, *renamed) << "outputs with their new bytes";
+        }
+        bool left_a_file = false;
+        for (const std::string& name : names_in(run.path())) {
+            if (std::binary_search(names.begin(), names.end(), name)) continue;
+            left_a_file = true;
+            EXPECT_TRUE(is_leftover(name, outputs)) << "left behind: " << name;
+        }
+        kills_that_left_a_file += left_a_file;
+
+        // The next run clears what the killed one left, and only that.
+        const auto next = p.run({point.run, run.path()});
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(names_in(run.path()), names);
+        for (const std::string& name : outputs)
+            EXPECT_TRUE(file_exists(run / name) && read_file_bytes(run / name) == whole.at(name))
+                << name << " is not the whole new file";
+        for (const std::string& name : look_alikes)
+            EXPECT_EQ(read_file_bytes(run / name), "the user's own\r\n") << name;
+    }
+    // Killed between the link and the rename, a run leaves its new file under a name of its own.
+    EXPECT_GT(kills_that_left_a_file, 0) << "no kill left a file for the next run to clear";
 }
 
 TEST(Links, AnOutputLinkIsReplacedAndNothingOutsideTheRunFolderIsWritten) {
