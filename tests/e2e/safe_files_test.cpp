@@ -318,7 +318,9 @@ TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear
             EXPECT_TRUE(file_exists(run / name) && read_file_bytes(run / name) == whole.at(name))
                 << name << " is not the whole new file";
         for (const std::string& name : look_alikes)
-            EXPECT_EQ(read_file_bytes(run / name), "the user's own\r\n") << name;
+            EXPECT_TRUE(file_exists(run / name) &&
+                        read_file_bytes(run / name) == "the user's own\r\n")
+                << "the user's " << name << " is not as it was";
     }
     // Killed between the link and the rename, a run leaves its new file under a name of its own.
     EXPECT_GT(kills_that_left_a_file, 0) << "no kill left a file for the next run to clear";
