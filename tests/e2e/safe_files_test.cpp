@@ -40,9 +40,6 @@ std::string requests(int n, const std::string& request) {
     return in;
 }
 
-const char* const kGroundwaterFiles[] = {"BBCH_Chateaudun (C).out", "BBCH_Hamburg (H).out",
-                                         "BBCH_Jokioinen (J).out"};
-
 // A program folder whose groundwater tables give other dates than those of the fixture.
 void use_other_dates(const ProgramFolder& p, const std::string& table) {
     std::string bytes = read_file_bytes(p / table);

@@ -1,7 +1,7 @@
 // Makes chosen calls of the C library fail or end the program, for the end-to-end tests of what a
 // failing disk or a killed run leaves. Loaded into the program with LD_PRELOAD, it
-// - fails every call named in TILLORA_FAIL (a comma-separated list of fdatasync, fsync and
-//   ftruncate) with EIO;
+// - fails every call named in TILLORA_FAIL (a comma-separated list of fdatasync and fsync) with
+//   EIO;
 // - kills the program with SIGKILL at the call named in TILLORA_KILL_AT=<call>:<n>:<when>: the
 //   n-th call (from 1) of write, fdatasync or renameat, just before the real call (when is
 //   "before") or just after it ("after"). Only the writes to the program's own files count, not
@@ -116,14 +116,6 @@ int fsync(int fd) {
         return -1;
     }
     return next<int (*)(int)>("fsync")(fd);
-}
-
-int ftruncate(int fd, off_t size) {
-    if (fails("ftruncate")) {
-        errno = EIO;
-        return -1;
-    }
-    return next<int (*)(int, off_t)>("ftruncate")(fd, size);
 }
 
 }  // extern "C"
