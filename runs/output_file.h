@@ -19,8 +19,10 @@ namespace tillora {
 
 class OutputFile {
 public:
-    // Begins the file `name` in `folder`; a Fault naming the path and the cause when it cannot.
+    // Begins the file `name` in `folder`, which must outlive it; a Fault naming the path and the
+    // cause when it cannot.
     OutputFile(const Folder& folder, std::string name);
+    OutputFile(const Folder&& folder, std::string name) = delete;
     // When the file was not closed: keeps the whole lines written so far.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

@@ -98,7 +98,8 @@ TEST(OutputFiles, ColumnsOfEveryLengthAreWrittenAsJoined) {
     test::TempFolder dir;
     std::string expected;
     {
-        OutputFile out(Folder(dir.path()), "BBCH_Porto (O).out");
+        const Folder folder(dir.path());
+        OutputFile out(folder, "BBCH_Porto (O).out");
         const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz\xE9\t";
         for (std::size_t a = 0; a <= 40; ++a)
             for (std::size_t b : {std::size_t{0}, std::size_t{3}, a}) {
@@ -196,7 +197,8 @@ TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
     test::TempFolder dir;
     {
         const FileSizeLimit limit(1600);
-        OutputFile out(Folder(dir.path()), "bbch.out");
+        const Folder folder(dir.path());
+        OutputFile out(folder, "bbch.out");
         for (int i = 0; i < 20; ++i) out.write_line(line);
         out.close();
     }
