@@ -480,7 +480,7 @@ void ReplacingFile::commit() {
     if (::fdatasync(fd_.get()) != 0) fail("cannot write", errno);
     if (unnamed_) {
         // A name of its own first: a file cannot be linked over an existing name.
-        const std::string proc = "/proc/self/fd/" + std::to_string(fd_.get());
+        const std::string proc = path_of_descriptor(fd_.get());
         for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
             std::string n = temporary_name(name_);
             if (::linkat(fd_.get(), "", folder_.get(), n.c_str(), AT_EMPTY_PATH) == 0 ||
