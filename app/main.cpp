@@ -1,5 +1,6 @@
 // Entry point: reads the command line, picks the host, runs start-up, then the run or the window.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 #include <cerrno>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/fault.h"
 #include "platform/headless_host.h"
+#include "platform/system_call.h"
 #include "qt/window_module.h"
 #include "runs/progress_echo.h"
 #include "runs/run_dispatch.h"
@@ -23,10 +25,10 @@ namespace {
 // something is to be said.
 void to_standard_error(std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::write(2, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
+        const auto n = tillora::system_call([&] { return ::write(2, text.data(), text.size()); });
+        // Standard error that takes nothing more cannot be told so.
+        if (n.failed() || n.value == 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n.value));
     }
 }
 
@@ -44,7 +46,7 @@ int run_headless(const std::string& command_line) {
     } catch (const tillora::RunFailed& failed) {
         for (const std::string& fault : failed.faults)
             to_standard_error("tillora: " + fault + "\n");
-        return failed.exit_status;
+        return 1;
     } catch (const std::exception& e) {
         to_standard_error(std::string("tillora: ") + e.what() + "\n");
         return 1;
@@ -96,6 +98,10 @@ int run_window(int argc, char** argv, const std::string& command_line) {
 
 // Reads the command line: a run works on the headless host, anything else opens the window.
 int main(int argc, char** argv) {
+    // A file size limit is a disk that cannot store an output like any other: the write that
+    // passes it fails with EFBIG and the run says so, where the signal would end the program
+    // without a word, its folder not flushed.
+    (void)::signal(SIGXFSZ, SIG_IGN);  // gives the disposition before, of no further use
     // The process arguments joined with single blanks give the command line.
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/system_call.h"
+
 namespace tillora {
 namespace {
 
@@ -27,19 +29,20 @@ std::uint64_t end_of(std::uint64_t offset, std::uint64_t length) {
     return length > kNoEnd - offset ? kNoEnd : offset + length;
 }
 
-// Reads up to `size` bytes at `offset`: the number read (less at the end of the file), or -1
-// with errno.
-ssize_t read_at(int fd, void* to, std::size_t size, std::uint64_t offset) {
+// Reads up to `size` bytes at `offset`: the number read (less at the end of the file), or the
+// error number of the read that failed.
+CallResult<std::size_t> read_at(int fd, void* to, std::size_t size, std::uint64_t offset) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(to) + done, size - done,
-                                  static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+        const auto n = system_call([&] {
+            return ::pread(fd, static_cast<char*>(to) + done, size - done,
+                           static_cast<off_t>(offset + done));
+        });
+        if (n.failed()) return {done, n.error};
+        if (n.value == 0) break;
+        done += static_cast<std::size_t>(n.value);
     }
-    return static_cast<ssize_t>(done);
+    return {done, 0};
 }
 
 std::string cut_short(std::uint64_t size, const char* what, std::uint64_t end) {
@@ -152,18 +155,18 @@ std::string identification_problem(const unsigned char* ident, std::size_t got, 
 std::string elf_problem(int fd, std::uint64_t size) {
     if (size == 0) return "it is empty";
     Ehdr h{};
-    const ssize_t got = read_at(fd, &h, sizeof h, 0);
-    if (got < 0) return cannot_read(errno);
-    const std::size_t magic = std::min<std::size_t>(static_cast<std::size_t>(got), SELFMAG);
+    const auto read = read_at(fd, &h, sizeof h, 0);
+    if (read.failed()) return cannot_read(read.error);
+    const std::size_t got = read.value;
+    const std::size_t magic = std::min<std::size_t>(got, SELFMAG);
     if (std::memcmp(h.e_ident, ELFMAG, magic) != 0) return "it is not an ELF file";
 
     // A module of this program is an ELF shared object of the program's own word size, byte order
     // and machine, as the program's own ELF header gives them.
     const Ehdr* own = own_elf_header();
-    const std::string other = identification_problem(h.e_ident, static_cast<std::size_t>(got), own);
+    const std::string other = identification_problem(h.e_ident, got, own);
     if (!other.empty()) return other;
-    if (static_cast<std::size_t>(got) < sizeof h)
-        return cut_short(size, "its ELF header ends", sizeof h);
+    if (got < sizeof h) return cut_short(size, "its ELF header ends", sizeof h);
     if (own && h.e_machine != own->e_machine)
         return "it is built for another machine (" + machine_name(h.e_machine) +
                "); this program runs on " + machine_name(own->e_machine);
@@ -181,8 +184,8 @@ std::string elf_problem(int fd, std::uint64_t size) {
     std::uint64_t sections_end = h.e_shoff == 0 ? 0 : end_of(h.e_shoff, sizeof(Shdr));
     if (h.e_shoff != 0 && sections == 0 && sections_end <= size) {
         Shdr first{};
-        const ssize_t n = read_at(fd, &first, sizeof first, h.e_shoff);
-        if (n < 0) return cannot_read(errno);
+        const auto n = read_at(fd, &first, sizeof first, h.e_shoff);
+        if (n.failed()) return cannot_read(n.error);
         sections = first.sh_size;
     }
     if (h.e_shoff != 0 && sections != 0)
@@ -195,11 +198,10 @@ std::string elf_problem(int fd, std::uint64_t size) {
     if (h.e_phnum != 0 && headers_end <= size) {
         std::vector<Phdr> headers(h.e_phnum);
         const std::size_t bytes = headers.size() * sizeof(Phdr);
-        const ssize_t n = read_at(fd, headers.data(), bytes, h.e_phoff);
-        if (n < 0) return cannot_read(errno);
+        const auto n = read_at(fd, headers.data(), bytes, h.e_phoff);
+        if (n.failed()) return cannot_read(n.error);
         // The file shrank since it was measured: it is cut short all the same.
-        if (static_cast<std::size_t>(n) < bytes)
-            return cut_short(h.e_phoff + static_cast<std::uint64_t>(n), "its sections end", end);
+        if (n.value < bytes) return cut_short(h.e_phoff + n.value, "its sections end", end);
         for (const Phdr& p : headers) end = std::max(end, end_of(p.p_offset, p.p_filesz));
     }
     if (end > size) return cut_short(size, "its sections end", end);
@@ -210,27 +212,19 @@ std::string elf_problem(int fd, std::uint64_t size) {
 
 WindowModuleFile open_window_module(const std::string& path) {
     WindowModuleFile m;
-    m.file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st {};
-    if (!m.file.is_open()) {
-        const int error = errno;
-        if (error == ENOENT) {
+    OpenedInput input = try_open_input(AT_FDCWD, path);
+    if (!input.plain_file()) {
+        if (input.error == ENOENT)
             m.state = WindowModuleFile::State::kMissing;
-        } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            // A socket cannot be opened at all; say what it is.
-            m.problem = "it is " + kind_of_file(st.st_mode);
-        } else {
-            m.problem = std::string("cannot open it: ") + std::strerror(error);
-        }
+        else if (input.error != 0)
+            m.problem = std::string(input.looked_at ? "cannot examine it: " : "cannot open it: ") +
+                        std::strerror(input.error);
+        else
+            m.problem = "it is " + kind_of_file(input.status.st_mode);
         return m;
     }
-    if (::fstat(m.file.get(), &st) != 0) {
-        m.problem = std::string("cannot examine it: ") + std::strerror(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        m.problem = "it is " + kind_of_file(st.st_mode);
-    } else {
-        m.problem = elf_problem(m.file.get(), static_cast<std::uint64_t>(st.st_size));
-    }
+    m.file = std::move(input.file);
+    m.problem = elf_problem(m.file.get(), static_cast<std::uint64_t>(input.status.st_size));
     if (m.problem.empty()) {
         // dlopen opens this name anew and finds the file checked: the program folder itself is
         // known through /proc, so it is there.

@@ -6,7 +6,7 @@
 // must be whole, and dlopen then loads that very file through its descriptor.
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/input_files.h"
 
 namespace tillora {
 

@@ -7,8 +7,6 @@
 
 #include "runs/batch_request.h"
 #include "runs/code_allocation.h"
-#include "runs/output_file.h"
-#include "runs/run_dispatch.h"
 #include "runs/runs.h"
 #include "tables/file_names.h"
 #include "tables/text_reading.h"
@@ -68,11 +66,10 @@ std::optional<std::string> batch_input_name(std::vector<std::string> names) {
 }
 
 // Answers the requests of the batch input `input` of the run folder in "bbch.out".
-void answer_requests(Tillora& w, const Folder& folder, const std::string& input) {
+void answer_requests(Tillora& w, RunFolder& folder, const std::string& input) {
     const std::string input_path = path_in(folder.path(), input);
     StreamLineReader in(input_path, open_input(folder.fd(), input, input_path));
-    OutputFile out(folder, "bbch.out");
-    keeping_lines_on_fault(out, [&] {
+    folder.write("bbch.out", [&](OutputFile& out) {
         // A header too long to read is a fault of the file at its first line.
         try {
             in.skip_line();
@@ -81,38 +78,33 @@ void answer_requests(Tillora& w, const Folder& folder, const std::string& input)
         }
         out.write_line(version_line(w.pv.Modellversion));
         out.write_columns(kHeader);
-    });
-    int Satznummer = 0;
-    while (!in.at_end()) {
-        ++Satznummer;
-        w.Hinweis.set_caption(std::string(kCaption) +
-                              "  Reading record: " + std::to_string(Satznummer));
-        w.host.process_events();
-        std::vector<std::string> row;
-        try {
-            // The row is built whole before it is written: a faulty request writes nothing.
-            row = answer(w, in.read_line());
-        } catch (const std::exception& e) {
-            w.host.message_box("Problem in file BBCH.in at record " + std::to_string(Satznummer) +
-                                   ". Please check!",
-                               "Fatal error", MessageButtons::Ok, MessageIcon::Stop);
-            // The message box says where; the cause, and an answer file that could not keep
-            // the rows before, are said beside it.
-            RunFailed failed{1, {"record " + std::to_string(Satznummer) + ": " + e.what()}};
-            if (std::optional<std::string> also = out.keep_written_lines())
-                failed.faults.push_back(*also);
-            w.host.quit();
-            throw failed;
+        int Satznummer = 0;
+        while (!in.at_end()) {
+            ++Satznummer;
+            w.Hinweis.set_caption(std::string(kCaption) +
+                                  "  Reading record: " + std::to_string(Satznummer));
+            w.host.process_events();
+            std::vector<std::string> row;
+            try {
+                // The row is built whole before it is written: a faulty request writes nothing.
+                row = answer(w, in.read_line());
+            } catch (const std::exception& e) {
+                w.host.message_box("Problem in file BBCH.in at record " +
+                                       std::to_string(Satznummer) + ". Please check!",
+                                   "Fatal error", MessageButtons::Ok, MessageIcon::Stop);
+                w.host.quit();
+                // The message box says where; the cause is said beside it.
+                throw RunFailed{{"record " + std::to_string(Satznummer) + ": " + e.what()}};
+            }
+            // An answer file that cannot be written is no fault of the request: like every run's
+            // output, it ends the program with the file and the cause.
+            out.write_columns(row);
+            w.Picture2.set_visible(true);
+            w.stacking.bring_to_front("Picture2");
+            w.stacking.bring_to_front("Hinweis");
+            w.host.process_events();
         }
-        // An answer file that cannot be written is no fault of the request: like every run's
-        // output, it ends the program with the file and the cause.
-        out.write_columns(row);
-        w.Picture2.set_visible(true);
-        w.stacking.bring_to_front("Picture2");
-        w.stacking.bring_to_front("Hinweis");
-        w.host.process_events();
-    }
-    out.close();
+    });
 }
 
 }  // namespace
@@ -120,16 +112,11 @@ void answer_requests(Tillora& w, const Folder& folder, const std::string& input)
 void batch_run(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
-
-    RunFolder run = open_run_folder(w);
-    const Folder& folder = run.folder;
-    const std::optional<std::string> input = batch_input_name(std::move(run.names));
-    if (!input) {
-        // Nothing to answer: the program ends quietly.
-        w.host.quit();
-        return;
-    }
-    flushing_names_after(folder, [&] { answer_requests(w, folder, *input); });
+    in_run_folder(w, [&](RunFolder& folder) {
+        // Without an input there is nothing to answer, and the program ends quietly.
+        if (const std::optional<std::string> input = batch_input_name(folder.names()))
+            answer_requests(w, folder, *input);
+    });
     w.host.quit();
 }
 

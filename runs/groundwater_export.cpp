@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "runs/code_allocation.h"
-#include "runs/output_file.h"
 #include "runs/runs.h"
 
 namespace tillora {
@@ -58,16 +57,11 @@ void write_rows(Tillora& w, OutputFile& out, int i) {
 void groundwater_export(Tillora& w) {
     show_progress(w, "Creating Input files for Lixor!");
     w.host.process_events();
-
-    const RunFolder run = open_run_folder(w);
-    const Folder& folder = run.folder;
-    const int n = w.Standort[0].count();
-    flushing_names_after(folder, [&] {
-        for (int i = 0; i < n; ++i) {
-            OutputFile out(folder, groundwater_file_name(w, i));
-            keeping_lines_on_fault(out, [&] { write_rows(w, out, i); });
-            out.close();
-        }
+    in_run_folder(w, [&](RunFolder& folder) {
+        const int n = w.Standort[0].count();
+        for (int i = 0; i < n; ++i)
+            folder.write(groundwater_file_name(w, i),
+                         [&](OutputFile& out) { write_rows(w, out, i); });
     });
 }
 

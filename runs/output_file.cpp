@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fault.h"
+#include "platform/file_fault.h"
 
 namespace tillora {
 
@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
 
-OutputFile::OutputFile(const Folder& folder, std::string name)
-    : folder_(folder), file_(folder.fd(), folder.path(), std::move(name)) {
+OutputFile::OutputFile(int folder, const std::string& folder_path, std::string name)
+    : file_(folder, folder_path, std::move(name)) {
     // A block and the usual line that ends it fit without moving the gathered lines.
     pending_capacity_ = kBlock + 1024;
     pending_ = std::make_unique_for_overwrite<char[]>(pending_capacity_);
@@ -32,12 +32,10 @@ char* OutputFile::make_room(std::size_t n) {
     return at;
 }
 
-OutputFile::~OutputFile() { (void)keep_written_lines(); }
-
 std::optional<std::string> OutputFile::keep_written_lines() noexcept {
     if (!file_.is_open()) return std::nullopt;
     try {
-        close();
+        complete();
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
@@ -45,7 +43,7 @@ std::optional<std::string> OutputFile::keep_written_lines() noexcept {
 }
 
 char* OutputFile::begin_line(std::size_t size) {
-    if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
+    if (!file_.is_open()) throw file_fault(path(), "cannot write", "the file is closed");
     return make_room(size);
 }
 
@@ -54,18 +52,14 @@ void OutputFile::end_line() {
 }
 
 void OutputFile::flush() {
-    if (!file_.is_open()) throw Fault(path() + ": cannot write: the file is closed");
-    std::size_t done = 0;
-    if (const int error = file_.write_all(pending_.get(), pending_size_, done))
-        file_.fail("cannot write", error);
+    file_.write_all(pending_.get(), pending_size_);
     pending_size_ = 0;
 }
 
-void OutputFile::close() {
-    if (!file_.is_open()) return;
+void OutputFile::complete() {
     flush();
     file_.commit();
-    folder_.note_new_name();
+    completed_ = true;
 }
 
 std::string version_line(const std::string& Modellversion) {

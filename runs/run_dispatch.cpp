@@ -1,21 +1,54 @@
 #include "runs/run_dispatch.h"
 
+#include <array>
+
 #include "runs/runs.h"
 
 namespace tillora {
 
+namespace {
+
+std::vector<std::string> batch_outputs(const Tillora&) { return {"bbch.out"}; }
+
+std::vector<std::string> groundwater_outputs(const Tillora& window) {
+    std::vector<std::string> names;
+    for (int i = 0; i < window.Standort[0].count(); ++i)
+        names.push_back(groundwater_file_name(window, i));
+    return names;
+}
+
+std::vector<std::string> surface_water_outputs(const Tillora&) { return {"SWASH_BBCH.out"}; }
+
+constexpr std::array kRuns = {
+    Run{"/S", surface_water_export, surface_water_outputs},
+    Run{"/G", groundwater_export, groundwater_outputs},
+    Run{"/B", batch_run, batch_outputs},
+};
+
+}  // namespace
+
+std::span<const Run> runs() { return kRuns; }
+
+const Run* find_run(std::string_view run_switch) {
+    for (const Run& run : kRuns)
+        if (run.run_switch == run_switch) return &run;
+    return nullptr;
+}
+
+std::vector<std::string> declared_outputs(const Tillora& window) {
+    std::vector<std::string> names;
+    for (const Run& run : kRuns)
+        for (std::string& n : run.outputs(window)) names.push_back(std::move(n));
+    return names;
+}
+
 Activation Form_Activate(Tillora& window) {
-    if (!window.pv.run_switch_set()) return Activation::Interactive;
-    const std::string& run = window.pv.Aufruf_Schalter;
+    const Run* run = find_run(window.pv.Aufruf_Schalter);
+    if (!run) return Activation::Interactive;
     window.Command1_Click();
     window.Picture2.set_visible(true);
     window.stacking.bring_to_front("Picture2");
-    if (run == "/S")
-        surface_water_export(window);
-    else if (run == "/G")
-        groundwater_export(window);
-    else
-        batch_run(window);
+    run->perform(window);
     return Activation::RunEnded;
 }
 
@@ -29,29 +62,6 @@ void select_location(Tillora& window, int c, int i) {
 std::string groundwater_file_name(const Tillora& window, int i) {
     return "BBCH_" + window.Standort[0].entry(i) + " (" + window.pv.Standort_Kuerzel(i + 1, 0) +
            ").out";
-}
-
-RunFolder open_run_folder(Tillora& window) {
-    const std::string& Aufruf_Verzeichnis = window.pv.Aufruf_Verzeichnis;
-    // The current directory is the program folder: a relative run folder lies below it, and it
-    // is opened and named by the whole path.
-    RunFolder run{Folder(Aufruf_Verzeichnis.empty() ? std::string("/")
-                         : Aufruf_Verzeichnis[0] == '/'
-                             ? Aufruf_Verzeichnis
-                             : path_in(window.pv.Programmpfad, Aufruf_Verzeichnis)),
-                  {}};
-    run.folder.lock(
-        [&] { window.host.note("waiting for the run that is using " + run.folder.path()); });
-    // Listed once the lock is held: what a run before this one left is there to be seen. A folder
-    // that cannot be listed is no run folder either.
-    run.names = run.folder.names();
-    // The files any run writes here: what a killed run left of one of them is cleared, and any
-    // other name stays.
-    std::vector<std::string> outputs = {"bbch.out", "SWASH_BBCH.out"};
-    for (int i = 0; i < window.Standort[0].count(); ++i)
-        outputs.push_back(groundwater_file_name(window, i));
-    remove_abandoned_files(run.folder.fd(), run.names, outputs);
-    return run;
 }
 
 void show_progress(Tillora& window, const std::string& caption) {

@@ -1,10 +1,8 @@
 #pragma once
-// The run dispatch of the main window's activation: with "/B", "/G" or "/S" it presses the start
-// screen's "OK" in code, shows the cover, performs the run and ends the program.
-#include <string>
-#include <vector>
-
+// The run dispatch of the main window's activation: with the switch of a run it presses the
+// start screen's "OK" in code, shows the cover, performs the run and ends the program.
 #include "mainwindow/main_window.h"
+#include "runs/run_folder.h"
 
 namespace tillora {
 
@@ -14,16 +12,8 @@ enum class Activation {
     RunEnded,     // a run completed
 };
 
-// `Form_Activate`. A fault during a run propagates as a Fault; the batch run's own fault
-// message is shown through the host, and then the run ends with RunFailed.
+// `Form_Activate`. A fault during a run propagates as a Fault or as RunFailed; the batch run's
+// own fault message is shown through the host first.
 Activation Form_Activate(Tillora& window);
-
-// Thrown when a run ended after showing its own message (the batch run's faulty request), or
-// when more than one fault ended it (a fault, and then an output file that could not keep its
-// lines): `faults` says what went wrong, one message each, in the order it happened.
-struct RunFailed {
-    int exit_status = 1;
-    std::vector<std::string> faults;
-};
 
 }  // namespace tillora

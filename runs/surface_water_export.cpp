@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "runs/code_allocation.h"
-#include "runs/output_file.h"
 #include "runs/runs.h"
 
 namespace tillora {
@@ -63,12 +62,8 @@ void write_rows(Tillora& w, OutputFile& out) {
 void surface_water_export(Tillora& w) {
     show_progress(w, kCaption);
     w.host.process_events();
-
-    const RunFolder run = open_run_folder(w);
-    flushing_names_after(run.folder, [&] {
-        OutputFile out(run.folder, "SWASH_BBCH.out");
-        keeping_lines_on_fault(out, [&] { write_rows(w, out); });
-        out.close();
+    in_run_folder(w, [&](RunFolder& folder) {
+        folder.write("SWASH_BBCH.out", [&](OutputFile& out) { write_rows(w, out); });
     });
 }
 

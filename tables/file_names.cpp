@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/fault.h"
-#include "platform/file_system.h"
+#include "platform/folders.h"
 
 namespace tillora {
 
@@ -22,16 +22,7 @@ std::string upper_ascii(std::string s) {
 // The entries of a folder; none when there is no such folder. A folder that is there but cannot
 // be listed is a Fault naming it and the cause: taking it for an empty one would hide the cause.
 static std::vector<FolderEntry> folder_entries(const std::string& folder) {
-    std::vector<FolderEntry> entries;
-    FileDescriptor d(::open(folder.empty() ? "." : folder.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
-    if (!d.is_open()) {
-        if (errno == ENOENT || errno == ENOTDIR) return entries;
-        throw Fault(folder + ": cannot list the folder: " + std::strerror(errno));
-    }
-    if (const int error = list_folder(std::move(d), entries))
-        throw Fault(folder + ": cannot list the folder: " + std::strerror(error));
-    return entries;
+    return list_folder_if_there(folder).value_or(std::vector<FolderEntry>{});
 }
 
 static std::optional<std::string> match_component(const std::string& folder,

@@ -7,12 +7,7 @@
 
 namespace tillora {
 
-namespace {
-std::string gemerkter_Pfad;
-}
-
 std::string Programmverzeichnis() {
-    if (!gemerkter_Pfad.empty()) return gemerkter_Pfad;
     char buf[PATH_MAX + 1];
     ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
     if (n <= 0) throw Fault("cannot determine the program folder from /proc/self/exe");
@@ -20,8 +15,7 @@ std::string Programmverzeichnis() {
     std::size_t slash = exe.rfind('/');
     if (slash == std::string::npos) throw Fault("the executable's path has no folder: " + exe);
     exe.resize(slash == 0 ? 1 : slash);  // the root folder keeps its "/"
-    gemerkter_Pfad = exe;
-    return gemerkter_Pfad;
+    return exe;
 }
 
 }  // namespace tillora

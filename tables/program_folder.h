@@ -3,8 +3,8 @@
 
 namespace tillora {
 
-// The folder of the executable, without a trailing separator. The first call determines it and
-// remembers it for the life of the process; later calls return the remembered text.
+// The folder of the executable, without a trailing separator. Start-up keeps it as the program
+// folder `Programmpfad` for the life of the process.
 std::string Programmverzeichnis();
 
 }  // namespace tillora

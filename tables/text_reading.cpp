@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "platform/fault.h"
+#include "platform/file_fault.h"
+#include "platform/system_call.h"
 #include "tables/file_names.h"
 
 namespace tillora {
@@ -76,17 +78,14 @@ bool StreamLineReader::read_more() {
     } catch (const std::bad_alloc&) {
         throw Fault(place(name_, line_ + 1) + "the line is too long to be held in memory");
     }
-    for (;;) {
-        const ssize_t n = ::read(file_.get(), held_.data() + size, kBlock);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            held_.resize(size);
-            throw Fault(name_ + ": cannot read: " + std::strerror(errno));
-        }
-        held_.resize(size + static_cast<std::size_t>(n));
-        if (n == 0) ended_ = true;
-        return n > 0;
+    const auto n = system_call([&] { return ::read(file_.get(), held_.data() + size, kBlock); });
+    if (n.failed()) {
+        held_.resize(size);
+        throw file_fault(name_, "cannot read", n.error);
     }
+    held_.resize(size + static_cast<std::size_t>(n.value));
+    if (n.value == 0) ended_ = true;
+    return n.value > 0;
 }
 
 void StreamLineReader::too_long_fault() const {
@@ -126,9 +125,9 @@ LineReader open_lines(const std::string& folder, const std::string& relative) {
     // A name that stands in the folder as written opens at once (every part of it matches
     // exactly, so the search would find just this path); one in another letter case is searched.
     const std::string exact = folder + "/" + relative;
-    const FileDescriptor file(::open(exact.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.is_open())
-        return LineReader(relative, read_opened_input(file, exact, kMaxDataFileBytes));
+    const OpenedInput input = try_open_input(AT_FDCWD, exact);
+    if (input.plain_file())
+        return LineReader(relative, read_opened_input(input, exact, kMaxDataFileBytes));
     std::string path = require_file(folder, relative);
     std::string name =
         path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0

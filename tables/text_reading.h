@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "platform/file_system.h"
+#include "platform/input_files.h"
 
 namespace tillora {
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/fault.h"
-#include "platform/file_system.h"
+#include "platform/folders.h"
+#include "platform/leftovers.h"
+#include "platform/replacing_file.h"
 
 #include "tables/text_reading.h"
 #include "update/update_info.h"
@@ -24,11 +26,9 @@ std::string server_part() {
 bool write_exactly(const std::string& folder_path, const std::vector<std::uint8_t>& bytes) {
     try {
         const Folder folder(folder_path);
-        remove_abandoned_files(folder.fd(), {"Version.htm"});
+        remove_abandoned_files(folder.fd(), folder.names(), {"Version.htm"});
         ReplacingFile file(folder.fd(), folder.path(), "Version.htm");
-        std::size_t done = 0;
-        if (file.write_all(reinterpret_cast<const char*>(bytes.data()), bytes.size(), done) != 0)
-            return false;
+        file.write_all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         file.commit();
         folder.sync();
         return true;

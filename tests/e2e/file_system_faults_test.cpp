@@ -101,7 +101,8 @@ TEST(RunFolderFaults, AFolderThatCannotTakeAFileEndsTheRunWithThePathAndTheCause
         EXPECT_EQ(r.err, c.file.empty() ? "tillora: " + c.folder +
                                               ": cannot open the folder: " + c.cause + "\n"
                                         : "tillora: " + c.folder + "/" + c.file +
-                                              ": cannot create the file: " + c.cause + "\n");
+                                              ": cannot create the file: " + c.cause +
+                                              "; no file is left under that name\n");
     }
     EXPECT_EQ(read_file_bytes(base / "afile"), "not a folder\r\n");
 }
@@ -122,7 +123,8 @@ TEST(RunFolderFaults, AnImmutableRunFolderStopsEveryRunBeforeItWritesAnything) {
         const auto r = p.run(std::string(c.run) + " " + run.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tillora: " + run / c.file +
-                             ": cannot create the file: Operation not permitted\n");
+                             ": cannot create the file: Operation not permitted; no file is left "
+                             "under that name\n");
         EXPECT_EQ(names_in(run.path()), std::vector<std::string>{"bbch.in"});
     }
 }

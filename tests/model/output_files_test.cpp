@@ -1,6 +1,7 @@
-// The output files of the runs: written under a name of their own, they replace the file of their
-// name only when complete, or with their whole lines when a fault ends the run; one the disk
-// cannot store leaves the file of its name as it was.
+// The output files of the runs, written through their run folder's one write path: written under
+// a name of their own, they replace the file of their name only when complete, or with their
+// whole lines when a fault ends the run; one the disk cannot store leaves the file of its name as
+// it was.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -8,12 +9,14 @@
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/fault.h"
-#include "platform/file_system.h"
+#include "platform/folders.h"
 #include "runs/output_file.h"
+#include "runs/run_folder.h"
 #include "test_support.h"
 
 namespace tillora {
@@ -41,26 +44,32 @@ private:
     void (*old_handler_)(int);
 };
 
+// Writes the output `name` in the folder `dir` as a run does: through the folder's write(),
+// the folder flushed at the end.
+void write_output(const std::string& dir, const std::string& name,
+                  const std::function<void(OutputFile&)>& body) {
+    RunFolder folder(dir, {}, [] {});
+    folder.write(name, body);
+    folder.flush();
+}
+
 TEST(OutputFiles, TheOldFileStaysAsItWasUntilTheNewOneIsComplete) {
     test::TempFolder dir;
-    const Folder folder(dir.path());
     test::write_file(dir / "SWASH_BBCH.out", std::string(1000, 'x'));
-    OutputFile out(folder, "SWASH_BBCH.out");
-    EXPECT_EQ(out.path(), dir / "SWASH_BBCH.out");
-    out.write_line(version_line(std::string(kModellversion)));
-    out.write_columns({"a", "", "b\xE9", ""});
-    out.write_line("");
-    EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), std::string(1000, 'x'));
-    out.close();
+    write_output(dir.path(), "SWASH_BBCH.out", [&](OutputFile& out) {
+        EXPECT_EQ(out.path(), dir / "SWASH_BBCH.out");
+        out.write_line(version_line(std::string(kModellversion)));
+        out.write_columns({"a", "", "b\xE9", ""});
+        out.write_line("");
+        EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"), std::string(1000, 'x'));
+    });
     EXPECT_EQ(test::read_file_bytes(dir / "SWASH_BBCH.out"),
               "Tillora version:\t" + std::string(kModellversion) + "\r\na\t\tb\xE9\t\r\n\r\n");
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"SWASH_BBCH.out"});
-    EXPECT_THROW(out.write_line("late"), Fault);
 }
 
 TEST(OutputFiles, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
     test::TempFolder dir, elsewhere;
-    const Folder folder(dir.path());
     const std::string target = elsewhere / "target.out";
     test::write_file(target, "someone else's file\r\n");
     for (const char* n : {"plain.out", "narrow.out", "named.out"})
@@ -73,11 +82,8 @@ TEST(OutputFiles, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
 
     const std::vector<std::string> names = {"plain.out", "narrow.out",   "named.out",
                                             "link.out",  "dangling.out", "fifo.out"};
-    for (const std::string& n : names) {
-        OutputFile out(folder, n);
-        out.write_line("new " + n);
-        out.close();
-    }
+    for (const std::string& n : names)
+        write_output(dir.path(), n, [&](OutputFile& out) { out.write_line("new " + n); });
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / n)));
@@ -97,9 +103,7 @@ TEST(OutputFiles, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
 TEST(OutputFiles, ColumnsOfEveryLengthAreWrittenAsJoined) {
     test::TempFolder dir;
     std::string expected;
-    {
-        const Folder folder(dir.path());
-        OutputFile out(folder, "BBCH_Porto (O).out");
+    write_output(dir.path(), "BBCH_Porto (O).out", [&](OutputFile& out) {
         const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz\xE9\t";
         for (std::size_t a = 0; a <= 40; ++a)
             for (std::size_t b : {std::size_t{0}, std::size_t{3}, a}) {
@@ -114,48 +118,51 @@ TEST(OutputFiles, ColumnsOfEveryLengthAreWrittenAsJoined) {
         out.write_line(long_line);
         out.write_line("end");
         expected += long_line + "\r\nend\r\n";
-        out.close();
-    }
+    });
     EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Porto (O).out"), expected);
 }
 
 TEST(OutputFiles, AFaultThatEndsTheRunLeavesEveryLineWrittenBeforeIt) {
     test::TempFolder dir;
-    const Folder folder(dir.path());
     test::write_file(dir / "BBCH_Hamburg (H).out", "the previous run's file\r\n");
     std::string expected;
-    try {
-        OutputFile out(folder, "BBCH_Hamburg (H).out");
-        for (int i = 0; i < 20000; ++i) {
-            const std::vector<std::string> row = {"Hamburg", "Potatoes", std::to_string(i)};
-            out.write_columns(row);
-            expected += row[0] + "\t" + row[1] + "\t" + row[2] + "\r\n";
-        }
-        // Many blocks have gone out, but not under the file's name.
-        EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"),
-                  "the previous run's file\r\n");
-        throw Fault("BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
-    } catch (const Fault&) {
-    }
+    const std::string fault = test::fault_message([&] {
+        write_output(dir.path(), "BBCH_Hamburg (H).out", [&](OutputFile& out) {
+            for (int i = 0; i < 20000; ++i) {
+                const std::vector<std::string> row = {"Hamburg", "Potatoes", std::to_string(i)};
+                out.write_columns(row);
+                expected += row[0] + "\t" + row[1] + "\t" + row[2] + "\r\n";
+            }
+            // Many blocks have gone out, but not under the file's name.
+            EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"),
+                      "the previous run's file\r\n");
+            throw Fault("BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
+        });
+    });
+    EXPECT_EQ(fault, "BBCH_GW_Jokioinen.tab, line 4, field 2: a fault later in the run");
     EXPECT_EQ(test::read_file_bytes(dir / "BBCH_Hamburg (H).out"), expected);
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"BBCH_Hamburg (H).out"});
 }
 
-TEST(OutputFiles, AFileThatCannotKeepItsLinesSaysWhy) {
+TEST(OutputFiles, AFileThatCannotKeepItsLinesSaysWhyAfterTheFaultThatEndedIt) {
     test::TempFolder dir;
-    const Folder folder(dir.path());
-    OutputFile out(folder, "bbch.out");
-    out.write_line("Tillora version:");
-    // A folder took the file's name meanwhile: the lines cannot have it.
-    fs::create_directory(dir / "bbch.out");
-    const std::optional<std::string> fault = out.keep_written_lines();
-    ASSERT_TRUE(fault.has_value());
-    EXPECT_EQ(fault->rfind(dir / "bbch.out" + ": cannot give the file its name: ", 0), 0u)
-        << *fault;
+    std::vector<std::string> faults;
+    try {
+        write_output(dir.path(), "bbch.out", [&](OutputFile& out) {
+            out.write_line("Tillora version:");
+            // A folder took the file's name meanwhile: the lines cannot have it.
+            fs::create_directory(dir / "bbch.out");
+            throw Fault("crop_GW_Interception.Tab, line 7, field 14: a faulty table");
+        });
+    } catch (const RunFailed& failed) {
+        faults = failed.faults;
+    }
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "crop_GW_Interception.Tab, line 7, field 14: a faulty table");
+    EXPECT_EQ(faults[1].rfind(dir / "bbch.out" + ": cannot give the file its name: ", 0), 0u)
+        << faults[1];
     EXPECT_TRUE(fs::is_directory(dir / "bbch.out"));
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
-    // Once done, there is nothing more to keep or to say.
-    EXPECT_FALSE(out.keep_written_lines().has_value());
 }
 
 TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
@@ -177,13 +184,12 @@ TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder dir;
-        const Folder folder(dir.path());
         if (c.old_file) test::write_file(dir / "bbch.out", "the answers of the run before\r\n");
         const std::string fault = test::fault_message([&] {
             const FileSizeLimit limit(c.limit);
-            OutputFile out(folder, "bbch.out");
-            for (int i = 0; i < c.lines; ++i) out.write_line(line);
-            out.close();
+            write_output(dir.path(), "bbch.out", [&](OutputFile& out) {
+                for (int i = 0; i < c.lines; ++i) out.write_line(line);
+            });
         });
         EXPECT_EQ(fault, dir / "bbch.out" + ": cannot write: File too large; " +
                              (c.old_file ? "the previous file is kept"
@@ -197,10 +203,9 @@ TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
     test::TempFolder dir;
     {
         const FileSizeLimit limit(1600);
-        const Folder folder(dir.path());
-        OutputFile out(folder, "bbch.out");
-        for (int i = 0; i < 20; ++i) out.write_line(line);
-        out.close();
+        write_output(dir.path(), "bbch.out", [&](OutputFile& out) {
+            for (int i = 0; i < 20; ++i) out.write_line(line);
+        });
     }
     EXPECT_EQ(test::read_file_bytes(dir / "bbch.out").size(), 1600u);
 }
@@ -213,8 +218,8 @@ TEST(OutputFiles, AFolderThatTakesNoFileIsAFaultNamingThePathAndTheCause) {
     EXPECT_EQ(test::fault_message([&] { Folder f(dir / "afile"); }),
               dir / "afile" + ": cannot open the folder: Not a directory");
     // sysfs makes no file on request, whoever asks.
-    const Folder sys("/sys/kernel");
-    const std::string message = test::fault_message([&] { OutputFile out(sys, "bbch.out"); });
+    const std::string message =
+        test::fault_message([&] { write_output("/sys/kernel", "bbch.out", [](OutputFile&) {}); });
     EXPECT_EQ(message.rfind("/sys/kernel/bbch.out: cannot create the file: ", 0), 0u) << message;
 }
 

@@ -45,7 +45,6 @@ struct RunFolders {
 struct Outcome {
     Activation activation = Activation::Interactive;
     bool failed = false;
-    int exit_status = 0;
     std::vector<std::string> faults;  // what the failed run said beside its message
     std::vector<HeadlessHost::Message> messages;
     bool quit = false;
@@ -64,7 +63,6 @@ struct Session {
             outcome.activation = Form_Activate(window);
         } catch (const RunFailed& e) {
             outcome.failed = true;
-            outcome.exit_status = e.exit_status;
             outcome.faults = e.faults;
         }
         outcome.messages = host.messages;
@@ -107,7 +105,6 @@ TEST(BatchRunModel, EveryKindOfFaultyRequestStopsAtItsRecord) {
                          test::crlf({"header", kGoodRequest, c.line, kGoodRequest}));
         Session s(f, "/B " + f.run.path());
         EXPECT_TRUE(s.outcome.failed);
-        EXPECT_EQ(s.outcome.exit_status, 1);
         ASSERT_EQ(s.outcome.messages.size(), 1u);
         EXPECT_EQ(s.outcome.messages[0].text, "Problem in file BBCH.in at record 2. Please check!");
         EXPECT_EQ(s.outcome.messages[0].title, "Fatal error");

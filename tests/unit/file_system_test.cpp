@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "platform/file_system.h"
+#include "platform/folders.h"
+#include "platform/input_files.h"
+#include "platform/leftovers.h"
+#include "platform/replacing_file.h"
 #include "support/test_support.h"
 
 namespace tillora {
@@ -64,12 +67,12 @@ TEST(Inputs, MustBePlainFilesAndOpenWithoutWaiting) {
 TEST(Inputs, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
     TempFolder dir;
     write_file(dir / "big.tab", std::string(11, 'x'));
-    const FileDescriptor f = open_input(AT_FDCWD, dir / "big.tab", "big.tab");
+    const OpenedInput f = try_open_input(AT_FDCWD, dir / "big.tab");
     EXPECT_EQ(fault_message([&] { read_opened_input(f, "big.tab", 10); }),
               "big.tab: cannot read: its 11 bytes are more than the 10 that a data file may have");
     // Nothing was read: the whole file is still to come.
     char buf[16];
-    EXPECT_EQ(::read(f.get(), buf, sizeof buf), 11);
+    EXPECT_EQ(::read(f.file.get(), buf, sizeof buf), 11);
 }
 
 // The outputs whose leftovers the tests clear.
@@ -113,7 +116,7 @@ TEST(AbandonedFiles, OnlyTheLeftoversOfTheOutputsAreClearedAndAFileStillBeingWri
     ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
 
     const Folder folder(dir.path());
-    remove_abandoned_files(folder.fd(), kOutputs);
+    remove_abandoned_files(folder.fd(), folder.names(), kOutputs);
     std::vector<std::string> left = {".BBCH_Porto (O).out.tillora-Q1w2E3",
                                      ".bbch.out.tillora-Folder", ".bbch.out.tillora-Link00"};
     for (const Case& c : cases)
@@ -132,10 +135,9 @@ TEST(AbandonedFiles, AWriterKeepsItsNamedFileFromAClearingThatStartsWhileItLives
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].rfind(".bbch.out.tillora-", 0), 0u) << names[0];
 
-    remove_abandoned_files(folder.fd(), kOutputs);
+    remove_abandoned_files(folder.fd(), folder.names(), kOutputs);
     EXPECT_EQ(test::names_in(dir.path()), names);
-    std::size_t done = 0;
-    ASSERT_EQ(file.write_all("new answers", 11, done), 0);
+    file.write_all("new answers", 11);
     file.commit();
     EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), "new answers");
     EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"bbch.out"});
@@ -147,14 +149,11 @@ TEST(ReplacingFiles, ANewFileIsDroppedUnlessCommitted) {
     write_file(dir / "Version.htm", "old");
     {
         ReplacingFile file(folder.fd(), folder.path(), "Version.htm");
-        std::size_t done = 0;
-        EXPECT_EQ(file.write_all("new page", 8, done), 0);
-        EXPECT_EQ(done, 8u);
+        file.write_all("new page", 8);
     }
     EXPECT_EQ(test::read_file_bytes(dir / "Version.htm"), "old");
     ReplacingFile file(folder.fd(), folder.path(), "Version.htm");
-    std::size_t done = 0;
-    EXPECT_EQ(file.write_all("new page", 8, done), 0);
+    file.write_all("new page", 8);
     file.commit();
     EXPECT_EQ(test::read_file_bytes(dir / "Version.htm"), "new page");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -182,7 +181,7 @@ TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
             EXPECT_EQ(st.st_mode & 07777, new_file_mode()) << n;
         }
     }
-    // Someone else's file can be made only by root: those cases come last.
+    // Someone else's file can be made only by root, who keeps its owner: those cases come last.
     struct Case {
         const char* what;
         mode_t old_mode;
@@ -193,8 +192,8 @@ TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
         {"an own narrow file", 0600, false, 0600},
         {"an own file open to the group", 0750, false, 0750},
         {"an own setuid, setgid and sticky file", 06777 | S_ISVTX, false, 0777},
-        {"someone else's file", 0640, true, new_file_mode()},
-        {"someone else's setuid file", 06777, true, new_file_mode()},
+        {"someone else's file", 0640, true, 0640},
+        {"someone else's setuid file", 06777, true, 0777},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +210,8 @@ TEST(ReplacingFiles, KeepThePermissionsOfTheUsersOwnFileAndNoSpecialBits) {
         struct stat st {};
         ASSERT_EQ(::stat((dir / "bbch.out").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.want);
-        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_uid, c.someone_elses ? 65534 : ::geteuid());
+        EXPECT_EQ(st.st_gid, c.someone_elses ? 65534 : ::getegid());
     }
 }
 
@@ -296,17 +296,18 @@ TEST(ReplacingFiles, TakeTheGroupAndTheAclOfTheUsersOwnFileOrGiveTheGroupNoMoreT
         {"a file of a group the user is not in", kForeign, 0640, "", "", kOwnGroup, 0600, ""},
         {"the same, open to others for reading", kForeign, 0664, "", "", kOwnGroup, 0644, ""},
         {"a file with an ACL", kProject, 0660, shared, "", kProject, 0660, shared},
+        // The mask too: a file system that checks the permission bits takes the group's from it.
         {"a file with an ACL, of a group the user is not in", kForeign, 0664,
          acl_attribute({{kOwner, 6, kNoId},
                         {kUser, 6, 5003},
                         {kOwningGroup, 6, kNoId},
                         {kMask, 6, kNoId},
                         {kOthers, 4, kNoId}}),
-         "", kOwnGroup, 0664,
+         "", kOwnGroup, 0644,
          acl_attribute({{kOwner, 6, kNoId},
                         {kUser, 6, 5003},
                         {kOwningGroup, 4, kNoId},
-                        {kMask, 6, kNoId},
+                        {kMask, 4, kNoId},
                         {kOthers, 4, kNoId}})},
         {"a file without an ACL in a folder with a default ACL", kProject, 0640, "", folder_default,
          kProject, 0640, ""},
@@ -333,8 +334,7 @@ TEST(ReplacingFiles, TakeTheGroupAndTheAclOfTheUsersOwnFileOrGiveTheGroupNoMoreT
                       [&] {
             const Folder folder(dir.path());
             ReplacingFile file(folder.fd(), folder.path(), "bbch.out");
-            std::size_t done = 0;
-            if (file.write_all("new", 3, done) != 0) return false;
+            file.write_all("new", 3);
             file.commit();
             return true;
                       }),
@@ -351,8 +351,8 @@ TEST(ReplacingFiles, TakeTheGroupAndTheAclOfTheUsersOwnFileOrGiveTheGroupNoMoreT
 
 TEST(AbandonedFiles, ALivingWritersFileWhoseBitsDenyItsOwnerReadingStaysAsItIs) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can start a process as another user";
-    // The user's own output of mode 0000: its writer's file takes those bits at once. A clearing
-    // meanwhile must open it to see its lock, and then give the bits back.
+    // A writer's file whose bits deny reading (as its owner may set them): a clearing meanwhile
+    // must open it to see its lock, and then give the bits back.
     TempFolder dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     write_file(dir / "bbch.out", "old answers");
@@ -364,12 +364,13 @@ TEST(AbandonedFiles, ALivingWritersFileWhoseBitsDenyItsOwnerReadingStaysAsItIs) 
         const Folder folder(dir.path());
         ReplacingFile file(folder.fd(), folder.path(), "bbch.out", ReplacingFile::Making::Named);
         const std::vector<std::string> names = test::names_in(dir.path());
-        remove_abandoned_files(folder.fd(), kOutputs);
+        if (names.size() != 2 || ::chmod((dir / names[0]).c_str(), 0) != 0) return false;
+        remove_abandoned_files(folder.fd(), folder.names(), kOutputs);
         struct stat st {};
-        const bool kept = test::names_in(dir.path()) == names && names.size() == 2 &&
+        const bool kept = test::names_in(dir.path()) == names &&
                           ::stat((dir / names[0]).c_str(), &st) == 0 && (st.st_mode & 07777) == 0;
-        std::size_t done = 0;
-        if (!kept || file.write_all("new answers", 11, done) != 0) return false;
+        if (!kept) return false;
+        file.write_all("new answers", 11);
         file.commit();
         return true;
                   }),
