@@ -196,8 +196,9 @@ TEST(OutputFiles, AWriteThatFailsIsAFaultAndTheFileOfThatNameStaysAsItWas) {
                                          : "no file is left under that name"));
         EXPECT_EQ(test::names_in(dir.path()),
                   c.old_file ? std::vector<std::string>{"bbch.out"} : std::vector<std::string>{});
-        if (c.old_file)
+        if (c.old_file) {
             EXPECT_EQ(test::read_file_bytes(dir / "bbch.out"), "the answers of the run before\r\n");
+        }
     }
     // A limit the file just fits is no fault.
     test::TempFolder dir;

@@ -10,6 +10,7 @@
 #include "platform/fault.h"
 #include "platform/headless_host.h"
 #include "runs/run_dispatch.h"
+#include "runs/runs.h"
 #include "test_support.h"
 
 namespace tillora {
@@ -205,6 +206,20 @@ TEST(BatchRunModel, ProgressCaptionsAndTheCoverDuringTheRun) {
     EXPECT_EQ(w.stacking.order().back(), "Hinweis");
     EXPECT_TRUE(w.stacking.is_above("Picture2", "Picture1"));
     EXPECT_TRUE(host.quit_requested);
+}
+
+TEST(RunDispatchModel, TheSwitchesThatSelectARunAreThoseOfTheRunTable) {
+    // Start-up, the pictures and the chart ask whether a run is selected; the dispatch finds the
+    // run in its table: the two agree on every switch there can be.
+    for (int ch = 0; ch < 256; ++ch) {
+        const std::string run_switch = std::string("/") + static_cast<char>(ch);
+        EXPECT_EQ(is_run_switch(run_switch), find_run(run_switch) != nullptr) << ch;
+    }
+    for (const tillora::Run& run : runs()) {
+        SCOPED_TRACE(std::string(run.run_switch));
+        EXPECT_TRUE(is_run_switch(run.run_switch));
+        EXPECT_EQ(find_run(run.run_switch), &run);
+    }
 }
 
 TEST(RunDispatchModel, WithoutARunSwitchActivationChangesNothing) {

@@ -827,10 +827,10 @@ TEST(ClimateLoader, FaultsNameTheFileAndLineAlsoWhereNoStatisticsAreBuilt) {
         "climate files/K_09.cli, line 377: day 376 has no place in the rainfall statistics "
         "(Niederschlag_Mittel(4, 376): index 376 is outside 0..375)";
     const Row rows[] = {
-        {day_376_in_K_09, no_place_for_day_376},
+        {day_376_in_K_09, no_place_for_day_376, ""},
         // The last day line counts also without its line end.
         {day_376_in_K_09, no_place_for_day_376, "K_09.cli"},
-        {P_26_empty, "climate files/P_26.cli, line 1: the file ends before this line"},
+        {P_26_empty, "climate files/P_26.cli, line 1: the file ends before this line", ""},
     };
     // A run builds no statistics, since it draws no chart, but reads every file all the same.
     for (bool build : {true, false}) {
