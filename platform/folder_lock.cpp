@@ -42,33 +42,64 @@ std::optional<std::string> proc_text(const std::string& path) {
     }
 }
 
-// The processes that hold (rather than wait for) a lock taken with flock of the file `st`, as the
-// kernel's list of locks gives them: "1: FLOCK  ADVISORY  WRITE 1234 fe:01:56789 0 EOF", where a
-// waiter's line has "->" after the number. Nothing when the list cannot be read.
-std::optional<std::vector<pid_t>> lock_holders(const struct stat& st) {
+// Whether a line of the kernel's list of locks is a lock taken with flock of the file `st` and
+// held rather than waited for: "1: FLOCK  ADVISORY  WRITE 1234 fe:01:56789 0 EOF", where a
+// waiter's line has "->" after the number. Gives the process that took the lock.
+std::optional<pid_t> flock_held(const std::string& line, const struct stat& st) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode, device;
+    long pid = 0;
+    if (!(fields >> number >> kind) || kind != "FLOCK") return std::nullopt;
+    if (!(fields >> advisory >> mode >> pid >> device)) return std::nullopt;
+    unsigned major_number = 0, minor_number = 0;
+    unsigned long long inode = 0;
+    char colon1 = 0, colon2 = 0;
+    std::istringstream id(device);
+    if (!(id >> std::hex >> major_number >> colon1 >> minor_number >> colon2 >> std::dec >>
+          inode) ||
+        colon1 != ':' || colon2 != ':')
+        return std::nullopt;
+    if (major_number != ::major(st.st_dev) || minor_number != ::minor(st.st_dev) ||
+        inode != static_cast<unsigned long long>(st.st_ino))
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// The processes that took the locks of the file `st` that are held now, as the kernel's list of
+// locks gives them; nothing when the list cannot be read. A process that took a lock may have
+// gone, or passed its descriptor on, while the lock stays held.
+std::optional<std::vector<pid_t>> lock_takers(const struct stat& st) {
     const std::optional<std::string> locks = proc_text("/proc/locks");
     if (!locks) return std::nullopt;
-    std::vector<pid_t> holders;
+    std::vector<pid_t> takers;
     std::istringstream lines(*locks);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string number, kind, advisory, mode, device;
-        long pid = 0;
-        if (!(fields >> number >> kind) || kind == "->" || kind != "FLOCK") continue;
-        if (!(fields >> advisory >> mode >> pid >> device)) continue;
-        unsigned major_number = 0, minor_number = 0;
-        unsigned long long inode = 0;
-        char colon1 = 0, colon2 = 0;
-        std::istringstream id(device);
-        if (!(id >> std::hex >> major_number >> colon1 >> minor_number >> colon2 >> std::dec >>
-              inode) ||
-            colon1 != ':' || colon2 != ':')
-            continue;
-        if (major_number == ::major(st.st_dev) && minor_number == ::minor(st.st_dev) &&
-            inode == static_cast<unsigned long long>(st.st_ino))
-            holders.push_back(static_cast<pid_t>(pid));
+    for (std::string line; std::getline(lines, line);)
+        if (const std::optional<pid_t> pid = flock_held(line, st)) takers.push_back(*pid);
+    return takers;
+}
+
+enum class Holds { kYes, kNo, kCannotTell };
+
+// Whether process `pid` holds a descriptor that holds the lock of the file `st`: the notes on
+// its descriptors in /proc say so in lines "lock:\t" followed by a line of the list of locks.
+// Another user's notes can be read only by root.
+Holds holds_lock(pid_t pid, const struct stat& st) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fdinfo";
+    std::optional<std::vector<FolderEntry>> descriptors;
+    try {
+        descriptors = list_folder_if_there(folder);
+    } catch (const Fault&) {
+        return Holds::kCannotTell;
     }
-    return holders;
+    if (!descriptors) return Holds::kNo;  // the process is gone
+    for (const FolderEntry& d : *descriptors) {
+        const std::optional<std::string> notes = proc_text(path_in(folder, d.name));
+        if (!notes) continue;  // a descriptor closed meanwhile
+        std::istringstream lines(*notes);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("lock:", 0) == 0 && flock_held(line.substr(5), st)) return Holds::kYes;
+    }
+    return Holds::kNo;
 }
 
 // The credentials of process `pid` from its status in /proc ("Uid:" and "Gid:" give the real,
@@ -136,24 +167,43 @@ bool may_make_files(const Credentials& c, const struct stat& st,
     return enough(acl::rights_of(entries, acl::kOthers).value_or(0));
 }
 
-// Whether a process that may make files in the folder open as `fd` holds its lock, or whether
-// that cannot be told: only when every holder is known not to may a run go on without the lock.
+// Whether a process that may make files in the folder open as `fd` holds its lock. The process
+// that took the lock is asked first; where it is gone, holds the lock no more or may not write
+// the folder, every process that holds a descriptor of the lock is. A holder that cannot be seen
+// (another user's process where the system hides them) is not waited for: a run waits only for
+// a holder known to be a writer, so that no reader can make it wait.
 bool held_by_a_writer(int fd) {
     struct stat st {};
     if (error_of([&] { return ::fstat(fd, &st); }) != 0) return true;
-    const std::optional<std::vector<pid_t>> holders = lock_holders(st);
-    if (!holders || holders->empty()) return true;
+    const std::optional<std::vector<pid_t>> takers = lock_takers(st);
+    // A list that cannot be read, or a lock given up meanwhile: the lock call waits as ever.
+    if (!takers || takers->empty()) return true;
     std::string bytes;
-    if (acl::read_attribute(fd, acl::kAccessAttribute, bytes) != 0) return true;
     std::vector<acl::Entry> entries;
+    if (acl::read_attribute(fd, acl::kAccessAttribute, bytes) != 0) return true;
     if (!bytes.empty()) {
         std::optional<std::vector<acl::Entry>> parsed = acl::parse(bytes);
         if (!parsed) return true;
         entries = std::move(*parsed);
     }
-    for (const pid_t pid : *holders) {
+    auto writer = [&](pid_t pid) {
         const std::optional<Credentials> c = credentials_of(pid);
-        if (!c || may_make_files(*c, st, entries)) return true;
+        return c && may_make_files(*c, st, entries);
+    };
+    for (const pid_t pid : *takers)
+        if (holds_lock(pid, st) != Holds::kNo && writer(pid)) return true;
+    std::optional<std::vector<FolderEntry>> processes;
+    try {
+        processes = list_folder_if_there("/proc");
+    } catch (const Fault&) {
+        // A /proc that cannot be listed shows no holder beyond those the list of locks named.
+    }
+    if (!processes) return false;
+    for (const FolderEntry& e : *processes) {
+        if (e.name.empty() || e.name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(e.name));
+        if (std::find(takers->begin(), takers->end(), pid) != takers->end()) continue;
+        if (holds_lock(pid, st) == Holds::kYes && writer(pid)) return true;
     }
     return false;
 }
@@ -164,7 +214,10 @@ volatile sig_atomic_t ticked = 0;
 void on_tick(int) { ticked = 1; }
 
 // For as long as it lives, a signal interrupts the process once a second, so that a call that
-// waits returns with EINTR; `ticked` says that it came.
+// waits returns with EINTR; `ticked` says that it came. Where the signal or the timer cannot be
+// set (the calls fail only for arguments they do not get here), the wait goes on in the lock
+// call without a word, as a wait for a writer would; the settings before are put back at the end
+// in the same way.
 class Ticks {
 public:
     Ticks() {

@@ -31,7 +31,7 @@ std::vector<FolderEntry> list_folder(int folder, const std::string& shown) {
     DIR* d = ::fdopendir(own.value);
     if (!d) {
         const int error = errno;
-        (void)::close(own.value);
+        (void)::close(own.value);  // the listing's fault is what there is to say
         throw file_fault(shown, "cannot list the folder", error);
     }
     std::vector<FolderEntry> entries;

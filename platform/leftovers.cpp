@@ -108,6 +108,7 @@ void remove_abandoned_files(int folder, const std::vector<std::string>& names,
             continue;
         // A writer's file has one name, its own. One with more names is a link that someone
         // made to a file: the name goes, and the file, under its other names, stays untouched.
+        // A name that cannot be removed stays, here and below: the run does not depend on it.
         if (st.st_nlink > 1) {
             if (still_names(folder, n, st))
                 (void)error_of([&] { return ::unlinkat(folder, n.c_str(), 0); });
