@@ -1,10 +1,18 @@
 // The physical floor of Tillora's runs: reading the tables a run loads, as often as it loads them,
-// with plain open/read/close in one process and nothing else.
+// with plain open/read/close in one process, and writing as many bytes as the run's own files,
+// each flushed to the disk before it takes its name and the folder flushed after the last, and
+// nothing else.
 //   read_floor <folder> startup                 the 180 climate files and the groundwater tables
 //   read_floor <folder> compartment <c> <n>     compartment c's tables n times
 //   read_floor <folder> batch <bbch.in>         each request's compartment tables once
+//   read_floor <folder> write <outputs> <to>    for each file of the folder <outputs> (the files
+//                                               of a run made before), a file of as many bytes
+//                                               in the folder <to>, written in 64 KiB blocks,
+//                                               flushed and renamed to its name; then <to>
+//                                               flushed
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,9 +94,46 @@ void read_batch(const std::string& folder, const char* input) {
     std::fclose(in);
 }
 
+// Writes, for every file of `outputs`, as many bytes into the folder `to` as the run's own file
+// has: under a name of its own, flushed, then renamed to the file's name; the folder is flushed
+// after the last.
+void write_outputs(const std::string& outputs, const std::string& to) {
+    std::vector<std::pair<std::string, std::size_t>> files;
+    DIR* d = ::opendir(outputs.c_str());
+    if (!d) std::exit(1);
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st {};
+        if (::stat((outputs + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            files.emplace_back(n, static_cast<std::size_t>(st.st_size));
+    }
+    ::closedir(d);
+    static char block[65536];
+    std::memset(block, 'x', sizeof block);
+    const int folder = ::open(to.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0) std::exit(1);
+    for (const auto& [name, size] : files) {
+        const std::string own = "." + name + ".floor";
+        const int fd = ::openat(folder, own.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) std::exit(1);
+        for (std::size_t done = 0; done < size;) {
+            const std::size_t n = std::min(size - done, sizeof block);
+            if (::write(fd, block, n) != static_cast<ssize_t>(n)) std::exit(1);
+            done += n;
+        }
+        if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
+            ::renameat(folder, own.c_str(), folder, name.c_str()) != 0)
+            std::exit(1);
+    }
+    if (::fsync(folder) != 0) std::exit(1);
+    ::close(folder);
+}
+
 }  // namespace
 
-// read_floor <folder> step...; steps: "startup", "compartment C N", "batch FILE".
+// read_floor <folder> step...; steps: "startup", "compartment C N", "batch FILE",
+// "write OUTPUTS TO".
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
@@ -108,6 +153,9 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (step == "batch" && i + 1 < argc) {
             read_batch(folder, argv[++i]);
+        } else if (step == "write" && i + 2 < argc) {
+            write_outputs(argv[i + 1], argv[i + 2]);
+            i += 2;
         } else {
             std::fprintf(stderr, "read_floor: unknown step %s\n", step.c_str());
             return 2;

@@ -58,7 +58,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
     if (L_BBCH_Kode[cc].selected() < 0) return;
 
     const std::string code_text = L_BBCH_Kode[cc].text();
-    const int code = static_cast<int>(leading_number(code_text));
+    const int code = static_cast<int>(code_number(code_text));
 
     // The stage list follows the code: the last listed stage whose opening code is at most the
     // code. Its own handler stays quiet meanwhile, or it would select another code.
@@ -98,7 +98,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
 
     // The code used before this one is what the crop handler selects again after a rebuild; a
     // code 00 is never carried over.
-    const double last = leading_number(letzter_Kode);
+    const double last = code_number(letzter_Kode);
     if (last != 0) vorheriger_Kode = to_int16(last);
     letzter_Kode = L_BBCH_Kode[c()].text();
     host.set_pointer(Pointer::Default);
@@ -106,7 +106,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
 
 void Tillora::update_interception_and_rate() {
     const int cc = c();
-    const int code = static_cast<int>(std::floor(leading_number(L_BBCH_Kode[cc].text())));
+    const int code = static_cast<int>(std::floor(code_number(L_BBCH_Kode[cc].text())));
     const double I = t.Interception_Prozent(cc, Kultur[cc].selected(), code);
     const InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
     Interception.set_caption(r.Interception);

@@ -1,5 +1,6 @@
 // The crop handler, which rebuilds the stage and code lists and the dated-stage list of the
 // selected crop at the selected location, and the stage handler.
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -10,10 +11,13 @@
 
 namespace tillora {
 
-namespace {
-// The number of a code-list entry ("05" is 5).
-double code_number(const std::string& text) { return leading_number(text); }
+double code_number(std::string_view text) {
+    if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9')
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    return leading_number(text);
+}
 
+namespace {
 // A code 0..99 as two digits ("05").
 std::string two_digits(int code) {
     return {static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
@@ -89,21 +93,28 @@ void Tillora::Kultur_Click(int) {
 
     codes.clear();
     const std::span<const std::int16_t> possible = t.moegliches_Stadium.row(crop());
+    // The position of each code in the list, -1 for a code it does not list: the list holds
+    // the codes in ascending order, so the entry of a code is found without reading entries.
+    std::array<int, kCodes> position_of{};
+    position_of.fill(-1);
     for (int i = 0; i < kCodes; ++i)
-        if (possible[static_cast<std::size_t>(i)] == 1 && stages.count() >= 1)
+        if (possible[static_cast<std::size_t>(i)] == 1 && stages.count() >= 1) {
+            position_of[static_cast<std::size_t>(i)] = codes.count();
             codes.add(two_digits(i));
+        }
+    auto position_of_code = [&](double code) {
+        return code >= 0 && code < kCodes && code == std::floor(code)
+                   ? position_of[static_cast<std::size_t>(code)]
+                   : -1;
+    };
 
     // The first stage selects its first code: the first estimate for this crop.
     if (stages.count() >= 1) stages.select(0);
 
     // The code estimated last, when the crop offers it.
     if (codes.count() > 1) {
-        const double last = code_number(letzter_Kode);
-        for (int i = 0; i < codes.count(); ++i)
-            if (code_number(codes.entry(i)) == last) {
-                codes.select(i);
-                break;
-            }
+        const int i = position_of_code(code_number(letzter_Kode));
+        if (i >= 0) codes.select(i);
     }
 
     if (codes.selected() < 0) {
@@ -112,12 +123,10 @@ void Tillora::Kultur_Click(int) {
     }
 
     // In the end the code used before the rebuild, when the crop offers it, else the first.
-    for (int i = 0; i < codes.count(); ++i) {
-        if (code_number(codes.entry(i)) == vorheriger_Kode) {
-            codes.select(i);
-            host.set_pointer(Pointer::Default);
-            return;
-        }
+    if (const int i = position_of_code(vorheriger_Kode); i >= 0) {
+        codes.select(i);
+        host.set_pointer(Pointer::Default);
+        return;
     }
 
     if (codes.count() >= 1) codes.select(0);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estimation/date_rule.h"
@@ -20,6 +21,10 @@
 namespace tillora {
 
 constexpr int kPictureCount = 208;
+
+// The number of a code-list entry, its text read as a number ("05" is 5). The list holds two
+// digits, which are read at once; anything else is read as a leading number.
+double code_number(std::string_view text);
 
 class Tillora {
 public:

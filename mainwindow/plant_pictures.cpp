@@ -13,7 +13,7 @@ void Tillora::Bild_heraussuchen() {
     if (!Bilder_aktiv) return;
     const int cc = c();
     const int crop = Kultur[cc].selected();
-    const int code = to_int16(leading_number(L_BBCH_Kode[cc].text()));
+    const int code = to_int16(code_number(L_BBCH_Kode[cc].text()));
     const int n = t.Bild_Nummer(crop, code);
     if (n < 0) {
         stacking.bring_to_front("Leer");

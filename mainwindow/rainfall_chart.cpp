@@ -46,14 +46,18 @@ void Tillora::Szenario_Click(int) {
     // Surface water has no rainfall chart.
     if (pv.Kompartiment_Index == 1) return;
     // The series of the selected location: days 366 to 375 are its days 1 to 10 again. A
-    // location past the nine that the statistics hold has no rainfall known, and no chart.
-    const int p = Standort[0].selected() + 1;
-    const std::span<double> series = Niederschlag_Grafik.row();
-    if (p >= kFirstPosition && p <= kLastPosition) {
-        const std::span<const double> mean = t.Niederschlag_Mittel.row(p);
-        for (std::size_t d = 1; d < series.size(); ++d) series[d] = mean[d <= 365 ? d : d - 365];
-    } else {
-        std::fill(series.begin() + 1, series.end(), 0.0);
+    // location past the nine that the statistics hold has no rainfall known, and no chart. A run
+    // draws no chart, and so nothing reads the series.
+    if (!pv.run_switch_set()) {
+        const int p = Standort[0].selected() + 1;
+        const std::span<double> series = Niederschlag_Grafik.row();
+        if (p >= kFirstPosition && p <= kLastPosition) {
+            const std::span<const double> mean = t.Niederschlag_Mittel.row(p);
+            for (std::size_t d = 1; d < series.size(); ++d)
+                series[d] = mean[d <= 365 ? d : d - 365];
+        } else {
+            std::fill(series.begin() + 1, series.end(), 0.0);
+        }
     }
     if (!trim_blanks_view(L_abs_Datum.caption()).empty()) Grafik_erstellen();
     Bild_heraussuchen();

@@ -1,9 +1,12 @@
 #include "platform/folders.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/file_fault.h"
 #include "platform/system_call.h"
@@ -24,29 +27,45 @@ CallResult<int> open_folder(int at, const char* path) {
 
 }  // namespace
 
+namespace {
+
+// The entries of the folder open as `own`, a descriptor that the listing reads from its start to
+// its end, "." and ".." left out; a Fault "<shown>: cannot list the folder: <cause>" when it
+// cannot be read. The kernel's entries are read in blocks, without a directory stream: the
+// stream would look at the folder and set up a buffer of its own for every listing.
+std::vector<FolderEntry> entries_of(int own, const std::string& shown) {
+    struct LinuxEntry {  // the head of an entry as getdents64 gives it, its name behind it
+        std::uint64_t inode;
+        std::int64_t next;
+        unsigned short size;
+        unsigned char type;
+    };
+    alignas(LinuxEntry) char block[16 * 1024];
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        const auto n =
+            system_call([&] { return ::syscall(SYS_getdents64, own, block, sizeof block); });
+        if (n.failed()) throw file_fault(shown, "cannot list the folder", n.error);
+        if (n.value == 0) return entries;
+        for (long at = 0; at < n.value;) {
+            LinuxEntry head{};
+            std::memcpy(&head, block + at, sizeof head);
+            const char* name = block + at + offsetof(LinuxEntry, type) + 1;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                entries.push_back({name, head.type});
+            at += head.size;
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<FolderEntry> list_folder(int folder, const std::string& shown) {
     // A descriptor of its own: the listing reads from the start, and `folder` stays as it is.
     const auto own = open_folder(folder, ".");
     if (own.failed()) throw file_fault(shown, "cannot list the folder", own.error);
-    DIR* d = ::fdopendir(own.value);
-    if (!d) {
-        const int error = errno;
-        (void)::close(own.value);  // the listing's fault is what there is to say
-        throw file_fault(shown, "cannot list the folder", error);
-    }
-    std::vector<FolderEntry> entries;
-    for (;;) {
-        // readdir gives no -1: its end and its failure are told apart by errno.
-        errno = 0;
-        const dirent* e = ::readdir(d);
-        if (!e) break;
-        std::string n = e->d_name;
-        if (n != "." && n != "..") entries.push_back({std::move(n), e->d_type});
-    }
-    const int error = errno;
-    ::closedir(d);
-    if (error != 0) throw file_fault(shown, "cannot list the folder", error);
-    return entries;
+    const FileDescriptor listed(own.value);
+    return entries_of(listed.get(), shown);
 }
 
 std::optional<std::vector<FolderEntry>> list_folder_if_there(const std::string& path) {
@@ -56,7 +75,7 @@ std::optional<std::vector<FolderEntry>> list_folder_if_there(const std::string& 
         throw file_fault(path, "cannot list the folder", opened.error);
     }
     const FileDescriptor folder(opened.value);
-    return list_folder(folder.get(), path);
+    return entries_of(folder.get(), path);
 }
 
 Folder::Folder(std::string path) : path_(std::move(path)) {

@@ -1,7 +1,5 @@
 #include "runs/code_allocation.h"
 
-#include "tables/text_reading.h"
-
 namespace tillora {
 
 void Kode_zuordnen(Tillora& window, int c, double R, bool process_events, CodeCursor* cursor) {
@@ -9,7 +7,7 @@ void Kode_zuordnen(Tillora& window, int c, double R, bool process_events, CodeCu
     const int n = codes.count();
     int k = cursor && R >= cursor->R ? cursor->position : 0;
     // Entries are compared as numbers: the entry 05 is 5.
-    while (k < n - 1 && leading_number(codes.entry(k)) < R) ++k;
+    while (k < n - 1 && code_number(codes.entry(k)) < R) ++k;
     if (cursor) *cursor = {R, k};
     if (n > 0) {
         codes.select(k);

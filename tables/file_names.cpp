@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/fault.h"
@@ -62,16 +63,30 @@ std::string require_file(const std::string& folder, const std::string& relative)
     return *path;
 }
 
+namespace {
+
+// Whether `text` begins with `upper_prefix` (upper-case ASCII), letter case ignored.
+bool starts_nocase(std::string_view text, std::string_view upper_prefix) {
+    if (text.size() < upper_prefix.size()) return false;
+    for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper_prefix[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix) {
     const std::string up_prefix = upper_ascii(prefix), up_suffix = upper_ascii(suffix);
     std::vector<std::pair<std::string, std::string>> found;  // upper-cased, as it stands
     for (FolderEntry& e : folder_entries(folder)) {
         std::string& n = e.name;
-        if (n.size() < prefix.size() + suffix.size()) continue;
-        std::string up = upper_ascii(n);
-        if (up.compare(0, up_prefix.size(), up_prefix) != 0) continue;
-        if (up.compare(up.size() - up_suffix.size(), up_suffix.size(), up_suffix) != 0) continue;
+        if (n.size() < prefix.size() + suffix.size() || !starts_nocase(n, up_prefix) ||
+            !starts_nocase(std::string_view(n).substr(n.size() - suffix.size()), up_suffix))
+            continue;
         // A folder is no table. An entry that cannot be looked at (a dangling link, a loop of
         // links) stays in the list: its loader then fails with the cause, where leaving it out
         // would quietly drop a location from every run. The listing names plain files and
@@ -80,10 +95,11 @@ std::vector<std::string> list_files_nocase(const std::string& folder, const std:
         struct stat st {};
         if (e.type != DT_REG && ::stat((folder + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
-        found.emplace_back(std::move(up), std::move(n));
+        found.emplace_back(upper_ascii(n), std::move(n));
     }
     std::sort(found.begin(), found.end());  // upper-cased, then as they stand
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto& [up, name] : found) names.push_back(std::move(name));
     return names;
 }

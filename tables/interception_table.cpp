@@ -86,7 +86,8 @@ InterceptionTable parse_interception_table(LineReader& lines, bool surface_water
     return table;
 }
 
-void write_interception_table(const InterceptionTable& table, ScenarioTables& t, int ityp) {
+void write_interception_table(const InterceptionTable& table, ScenarioTables& t, int ityp,
+                              InterceptionParts parts) {
     t.Anzahl_Kulturen = table.Anzahl_Kulturen;
     for (std::size_t crop = 0; crop < table.rows.size(); ++crop) {
         const InterceptionTable::Row& row = table.rows[crop];
@@ -101,10 +102,12 @@ void write_interception_table(const InterceptionTable& table, ScenarioTables& t,
             // Crop row k of the interception half is line k + 4, its export data field 0.
             throw Fault(place(table.file, static_cast<int>(crop) + 4, 0) + e.what());
         }
-        std::copy(row.Interception_Prozent.begin(), row.Interception_Prozent.end(),
-                  t.Interception_Prozent.row(ityp, crop).begin());
-        std::copy(row.moegliches_Stadium.begin(), row.moegliches_Stadium.end(),
-                  t.moegliches_Stadium.row(crop).begin());
+        if (parts.interception)
+            std::copy(row.Interception_Prozent.begin(), row.Interception_Prozent.end(),
+                      t.Interception_Prozent.row(ityp, crop).begin());
+        if (parts.possible_codes)
+            std::copy(row.moegliches_Stadium.begin(), row.moegliches_Stadium.end(),
+                      t.moegliches_Stadium.row(crop).begin());
     }
 }
 

@@ -33,9 +33,17 @@ struct InterceptionTable {
 // the file, the line and the field.
 InterceptionTable parse_interception_table(LineReader& lines, bool surface_water);
 
-// Writes a table into the tables of compartment ityp: Anzahl_Kulturen, Interception_Prozent,
-// moegliches_Stadium, and GW_Auswahl or Crop_Nummer and Planting_Nummer by its layout. A crop
-// past the export tables' bound is a Fault placed at its row.
-void write_interception_table(const InterceptionTable& table, ScenarioTables& t, int ityp);
+// The parts of the tables that write_interception_table writes besides the crop count and the
+// export data, which it always writes.
+struct InterceptionParts {
+    bool interception = true;    // Interception_Prozent of the compartment
+    bool possible_codes = true;  // moegliches_Stadium
+};
+
+// Writes a table into the tables of compartment ityp, crop row by crop row: Anzahl_Kulturen,
+// GW_Auswahl or Crop_Nummer and Planting_Nummer by its layout, and the `parts` Interception_Prozent
+// and moegliches_Stadium. A crop past the export tables' bound is a Fault placed at its row.
+void write_interception_table(const InterceptionTable& table, ScenarioTables& t, int ityp,
+                              InterceptionParts parts = {});
 
 }  // namespace tillora

@@ -3,6 +3,8 @@
 // writes what the file says into the tables; none checks anything in advance: a missing or
 // malformed file is a Fault naming the file, line and field. What each file said is kept in a
 // cache, so that a file read again with the same bytes is not parsed again.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "tables/interception_table.h"
@@ -14,11 +16,22 @@
 
 namespace tillora {
 
-// The values of the table files parsed so far; the main window owns it.
+// The values of the table files parsed so far, and which of them the tables hold; the main
+// window owns it with the tables.
 struct TableCache {
     ParsedFiles<StageDateTable> stage_dates;
     ParsedFiles<InterceptionTable> interception;
     ParsedFiles<PictureTable> pictures;
+    // The stamps of the values that places of the tables hold (0: none known), so that a load of
+    // a value that its place holds already has nothing to write there: the stage-date table
+    // whose dates and flags Stadium_Datum and Kultur_Merker hold at each compartment and location
+    // index, the interception table whose percentages Interception_Prozent holds for each
+    // compartment and whose possible codes moegliches_Stadium holds, and the picture table that
+    // Bild_Nummer holds.
+    std::array<std::array<std::uint64_t, kLocations>, 2> stage_dates_held{};
+    std::array<std::uint64_t, 2> interception_held{};
+    std::uint64_t possible_codes_held = 0;
+    std::uint64_t pictures_held = 0;
 };
 
 // Reads "BBCH" + tag + location name + ".tab" of the current compartment into Stadium_Datum and

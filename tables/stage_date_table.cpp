@@ -74,9 +74,12 @@ StageDateTable parse_stage_date_table(LineReader& lines) {
     return table;
 }
 
-void write_stage_date_table(const StageDateTable& table, ScenarioTables& t, int c, int loc) {
+void write_stage_names_and_codes(const StageDateTable& table, ScenarioTables& t) {
     std::copy(table.Stadium_Name.begin(), table.Stadium_Name.end(), t.Stadium_Name.row().begin());
     std::copy(table.Stadium_Kode.begin(), table.Stadium_Kode.end(), t.Stadium_Kode.row().begin());
+}
+
+void write_stage_dates(const StageDateTable& table, ScenarioTables& t, int c, int loc) {
     for (std::size_t crop = 0; crop < table.rows.size(); ++crop) {
         const StageDateTable::Row& row = table.rows[crop];
         try {

@@ -30,9 +30,11 @@ struct StageDateTable {
 // Reads the lines of a stage-date table; a Fault names the file, the line and the field.
 StageDateTable parse_stage_date_table(LineReader& lines);
 
-// Writes a table into the stage names and opening codes, and into Stadium_Datum and
-// Kultur_Merker of compartment c at location index loc; a row beyond the tables' bounds (a loc
-// above 9, a crop past index 1000) is a Fault placed at that row.
-void write_stage_date_table(const StageDateTable& table, ScenarioTables& t, int c, int loc);
+// Writes a table into the stage names and opening codes, which every table read sets.
+void write_stage_names_and_codes(const StageDateTable& table, ScenarioTables& t);
+// Writes the dates and flags of a table's crop rows into Stadium_Datum and Kultur_Merker of
+// compartment c at location index loc; a row beyond the tables' bounds (a loc above 9, a crop
+// past index 1000) is a Fault placed at that row.
+void write_stage_dates(const StageDateTable& table, ScenarioTables& t, int c, int loc);
 
 }  // namespace tillora

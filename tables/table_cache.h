@@ -5,12 +5,33 @@
 // all its faults. Only a parse that succeeded is kept, and only from a file's second load on: a
 // file loaded once (as most are) would gain nothing from it, and the memory it takes costs every
 // run.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace tillora {
+
+// A value that a parse gave, with the stamp of that parse: two values given with the same stamp
+// are the same value, parsed from the same bytes. No stamp is 0.
+template <typename Value>
+struct Parsed {
+    const Value& value;
+    std::uint64_t stamp;
+};
+
+// Writes a value into the place of the tables whose value is known by the stamp `held`, with
+// `write()`, unless that place holds the value of `stamp` already; the stamp is known again only
+// once the write is whole, so that a fault halfway leaves it unknown (0). Only the loaders write
+// the tables: a place holds what the load with the stamp noted there wrote.
+template <typename Write>
+void write_unless_held(std::uint64_t& held, std::uint64_t stamp, Write&& write) {
+    if (held == stamp) return;
+    held = 0;
+    write();
+    held = stamp;
+}
 
 template <typename Value>
 class ParsedFiles {
@@ -19,20 +40,25 @@ public:
     // `parse()` when these bytes were not parsed under that key before. The value given stays
     // as it is until the next call.
     template <typename Parse>
-    const Value& value_of(const std::string& key, std::string_view bytes, Parse&& parse) {
+    Parsed<Value> parsed(const std::string& key, std::string_view bytes, Parse&& parse) {
         const auto it = parsed_.find(key);
         if (it == parsed_.end()) {
             // The first load of the file: its key is noted, its value is not kept.
             latest_ = parse();
             parsed_.emplace(key, Entry{});
-            return latest_;
+            return {latest_, ++stamps_};
         }
         Entry& entry = it->second;
-        if (entry.kept && entry.bytes == bytes) return entry.value;
+        if (entry.kept && entry.bytes == bytes) return {entry.value, entry.stamp};
         entry.value = parse();
         entry.bytes.assign(bytes.data(), bytes.size());
         entry.kept = true;
-        return entry.value;
+        entry.stamp = ++stamps_;
+        return {entry.value, entry.stamp};
+    }
+    template <typename Parse>
+    const Value& value_of(const std::string& key, std::string_view bytes, Parse&& parse) {
+        return parsed(key, bytes, static_cast<Parse&&>(parse)).value;
     }
 
 private:
@@ -40,9 +66,11 @@ private:
         bool kept = false;  // false while the file was loaded only once
         std::string bytes;
         Value value{};
+        std::uint64_t stamp = 0;
     };
     std::map<std::string, Entry> parsed_;
-    Value latest_{};  // the value of a file's first load
+    Value latest_{};            // the value of a file's first load
+    std::uint64_t stamps_ = 0;  // the stamp of the parse made last
 };
 
 }  // namespace tillora

@@ -1,5 +1,6 @@
-// Loading the same tables again, as every batch request does: each load reads its file anew and
-// writes every value it stands for, also when nothing changed, and follows every change.
+// Loading the same tables again, as every batch request does: each load reads its file anew,
+// leaves the tables holding every value it stands for, also where other loads wrote in between,
+// and follows every change.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,7 +36,12 @@ struct Folder {
     }
     // Replaces the first `from` in a table file by `to`.
     void edit(const std::string& file, const std::string& from, const std::string& to) {
-        std::string bytes = test::read_file_bytes(dir / file);
+        write_as(file, file, from, to);
+    }
+    // Writes the table file `file` as the bytes of `model` with its first `from` replaced by `to`.
+    void write_as(const std::string& file, const std::string& model, const std::string& from,
+                  const std::string& to) {
+        std::string bytes = test::read_file_bytes(dir / model);
         const std::size_t at = bytes.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         bytes.replace(at, from.size(), to);
@@ -55,14 +61,26 @@ TEST(RepeatedLoads, WriteEveryValueAgainAndFollowEveryChangeOfTheFile) {
     ASSERT_EQ(f.t.Bild_Nummer(0, 0), -1);
     ASSERT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "01.03.01");
 
-    // Unchanged files: the values that something else wrote in between are written over, at
-    // the second load and at every later one.
+    // Unchanged files: every reload leaves the values the files give, at the second load and at
+    // every later one, also where other loads wrote other values at the same places in between:
+    // the other compartment's tables under this compartment's tag, and another location's file
+    // at the same location index. The stage names and the crop count come from every load.
+    f.edit("Crop_SW_interception.tab", "Cereals, winter\t0\t0.5\t1\t1.5\t",
+           "Cereals, winter\t0\t0.5\t1\t7\t");
+    f.edit("Crop_SW_interception.tab", "Cereals, winter\t1\t0\t0\t0\t",
+           "Cereals, winter\t1\t0\t0\t1\t");
+    f.edit("Picture_SW.tab", "00\t\t", "00\t9\t");
+    f.write_as("BBCH_GW_Other.tab", "BBCH_GW_Chateaudun.tab", "01.03.01", "02.03.01");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("reload " + std::to_string(round + 1));
-        f.t.Interception_Prozent(0, 0, 3) = -7;
-        f.t.moegliches_Stadium(0, 3) = 1;
-        f.t.Bild_Nummer(0, 0) = 99;
-        f.t.Stadium_Datum(0, 0, 0, 0) = "x";
+        f.pv.Kompartiment_Kennung = {"_SW_", "_GW_"};
+        f.load_interception_and_pictures();
+        f.pv.Kompartiment_Kennung = {"_GW_", "_SW_"};
+        load_stage_date_table(f.pv, f.t, f.w.parsed_tables, "Other", 0);
+        ASSERT_EQ(f.t.Interception_Prozent(0, 0, 3), 7);
+        ASSERT_EQ(f.t.moegliches_Stadium(0, 3), 1);
+        ASSERT_EQ(f.t.Bild_Nummer(0, 0), 9);
+        ASSERT_EQ(f.t.Stadium_Datum(0, 0, 0, 0), "02.03.01");
         f.t.Stadium_Name(0) = "x";
         f.t.Anzahl_Kulturen = 0;
         f.load_interception_and_pictures();
