@@ -319,10 +319,7 @@ TEST(FullDisk, AFileSizeLimitAnywhereInAnOutputLeavesThePreviousFile) {
 // folder's entries out to it fail, as they do on a failing disk, through a library loaded
 // into the program that makes those calls of the C library fail.
 RunOptions failing(const std::string& calls) {
-    RunOptions options;
-    options.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS,
-                           "TILLORA_FAIL=" + calls};
-    return options;
+    return with_failing_calls({"TILLORA_FAIL=" + calls});
 }
 
 TEST(FailingDisk, AnOutputWhoseDataCannotBeStoredIsAFaultAndTheOldFileStays) {
