@@ -123,13 +123,18 @@ TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThe
     }
 }
 
+// Each run with one of its outputs and the fixture that holds that output's bytes.
+const struct {
+    const char* run;
+    const char* output;
+    const char* fixture;
+} kRunsWithAnOutput[] = {{"/B", "bbch.out", "runs_batch"},
+                         {"/G", "BBCH_Hamburg (H).out", "runs_gw"},
+                         {"/S", "SWASH_BBCH.out", "runs_sw"}};
+
 TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
     ProgramFolder p;
-    const std::pair<const char*, const char*> runs[] = {
-        {"/B", "bbch.out"}, {"/G", "BBCH_Hamburg (H).out"}, {"/S", "SWASH_BBCH.out"}};
-    const char* const fixtures[] = {"runs_batch", "runs_gw", "runs_sw"};
-    for (std::size_t i = 0; i < std::size(runs); ++i) {
-        const auto [run_switch, output] = runs[i];
+    for (const auto& [run_switch, output, bytes_of] : kRunsWithAnOutput) {
         SCOPED_TRACE(run_switch);
         TempFolder run;
         fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
@@ -157,7 +162,32 @@ TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
         const auto r = started.wait();
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, waiting_line(run.path()));
-        EXPECT_EQ(read_file_bytes(run / output), expected_output(fixtures[i], output));
+        EXPECT_EQ(read_file_bytes(run / output), expected_output(bytes_of, output));
+    }
+}
+
+TEST(RunFolderLock, AUserWhoMayOnlyReadTheFolderCannotHoldARun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can hold the lock as another user";
+    ProgramFolder p;
+    TempFolder run;
+    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+    // Root's folder, which nobody may read but not write; he takes its lock all the same.
+    fs::permissions(run.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    const FolderLock reader(run.path(), kNobody);
+    for (const auto& [run_switch, output, bytes_of] : kRunsWithAnOutput) {
+        SCOPED_TRACE(run_switch);
+        // A bound on the hang, with room for all three runs in the test's time limit.
+        RunOptions options;
+        options.timeout_seconds = 30;
+        const auto r = p.run({run_switch, run.path()}, options);
+        EXPECT_FALSE(r.hung) << "a reader's lock held the run";
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(file_exists(run / output) &&
+                    read_file_bytes(run / output) == expected_output(bytes_of, output))
+            << output << " is not the whole new file";
     }
 }
 
