@@ -9,7 +9,7 @@
 //     tmpfile           EOPNOTSUPP: an open or openat with O_TMPFILE, as on a file system that
 //                       cannot make unnamed files
 //     create            ENOSPC: an open or openat with O_CREAT or O_TMPFILE, as on a disk that
-//                       has no inodes left
+//                       has no inodes left;
 // - kills the program with SIGKILL at the call named in TILLORA_KILL_AT=<call>:<n>:<when>: the
 //   n-th call (from 1) of write, fdatasync, renameat or create (an open or openat with O_CREAT,
 //   one that may make a file with a name), just before the real call (when is "before") or just
