@@ -5,9 +5,7 @@ Usage: make_default_data.py [--out DIR]      (default: <repo>/data)
 
 Everything is derived from the tables in tools/facts/ (public facts copied
 there, plus Tillora's own small tables); the same input always gives the same
-bytes.  Only the standard library is used, and the rain generator carries its
-own random number generator so that the output does not depend on the Python
-version.  Before anything is written the generated tables are checked; a
+bytes.  Only the standard library is used.  Before anything is written the generated tables are checked; a
 violated rule stops the generation with a message.
 """
 
@@ -153,9 +151,7 @@ class Facts:
         self.gw_calendar = read_tsv("focus_gw_crop_calendar.tsv")
         self.sw_calendar = read_tsv("focus_sw_crop_calendar.tsv")
         self.r_emergence = {r["focus_crop"]: r for r in read_tsv("focus_sw_r_emergence.tsv")}
-        self.rain_monthly = {r["location"]: r for r in read_tsv("focus_gw_rainfall.tsv")}
-        self.rain_params = read_tsv("rain_generator.tsv")
-        self.daily_chateaudun = read_tsv("focus_gw_daily_rainfall_chateaudun.tsv")
+        self.daily_rain = read_tsv("focus_gw_daily_rain.tsv")
 
     def offset(self, location):
         for (comp, name), row in self.locations.items():
@@ -588,44 +584,6 @@ def picture_lines(crops):
 # ---------------------------------------------------------------------------
 # climate
 
-class SplitMix64:
-    MASK = (1 << 64) - 1
-
-    def __init__(self, seed):
-        self.state = seed & self.MASK
-
-    def next(self):
-        self.state = (self.state + 0x9E3779B97F4A7C15) & self.MASK
-        z = self.state
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & self.MASK
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & self.MASK
-        return z ^ (z >> 31)
-
-    def uniform(self):
-        """Uniform in (0, 1), never 0 or 1."""
-        return ((self.next() >> 11) + 0.5) / 9007199254740992.0
-
-    def normal(self):
-        u1, u2 = self.uniform(), self.uniform()
-        return math.sqrt(-2.0 * math.log(u1)) * math.cos(2.0 * math.pi * u2)
-
-    def gamma(self, shape):
-        """Marsaglia-Tsang; shapes below 1 through the boost U**(1/shape)."""
-        if shape < 1.0:
-            return self.gamma(shape + 1.0) * self.uniform() ** (1.0 / shape)
-        d = shape - 1.0 / 3.0
-        c = 1.0 / math.sqrt(9.0 * d)
-        while True:
-            x = self.normal()
-            v = 1.0 + c * x
-            if v <= 0.0:
-                continue
-            v = v * v * v
-            u = self.uniform()
-            if math.log(u) < 0.5 * x * x + d - d * v + d * math.log(v):
-                return d * v
-
-
 def is_leap(year):
     return year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
 
@@ -639,62 +597,46 @@ def calendar_days(year):
     return days
 
 
-MONTH_KEYS = ["jan_mm", "feb_mm", "mar_mm", "apr_mm", "may_mm", "jun_mm", "jul_mm",
-              "aug_mm", "sep_mm", "oct_mm", "nov_mm", "dec_mm"]
-NONLEAP_LENGTHS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+def focus_rain(facts):
+    """{location code: {year: [rain text in cm per calendar day]}} from the FOCUS daily rain.
 
-
-def generated_rain(facts, p):
-    """Twenty years of daily rain in tenths of mm: {year: [tenths per day]}."""
-    shape_row = facts.rain_monthly[p["monthly_shape_from"]]
-    monthly = [float(shape_row[k]) for k in MONTH_KEYS]
-    total = sum(monthly)
-    annual = float(p["annual_mm"])
-    target = [m / total * annual for m in monthly]
-    amount0 = float(p["wet_day_mean_mm"])
-    p11 = float(p["p_wet_after_wet"])
-    k = float(p["gamma_shape"])
-    params = []
-    for m in range(12):
-        mean_daily = target[m] / NONLEAP_LENGTHS[m]
-        amount = amount0
-        frac = mean_daily / amount
-        if frac > 0.75:
-            frac = 0.75
-            amount = mean_daily / frac
-        p01 = frac * (1.0 - p11) / (1.0 - frac)
-        params.append((p01, amount))
-    rng = SplitMix64(int(p["seed"]))
-    wet = False
-    raw = {}
-    for year in CLIMATE_YEARS:
-        days = []
-        for (_, month) in calendar_days(year):
-            p01, amount = params[month - 1]
-            wet = rng.uniform() < (p11 if wet else p01)
-            days.append(rng.gamma(k) * amount / k if wet else 0.0)
-        raw[year] = days
-    raw_total = sum(sum(v) for v in raw.values())
-    factor = annual * len(CLIMATE_YEARS) / raw_total
-    return {y: [int(math.floor(v * factor * 10.0 + 0.5)) for v in days] for y, days in raw.items()}
-
-
-def chateaudun_rain(facts):
-    out = {y: [] for y in CLIMATE_YEARS}
-    for r in facts.daily_chateaudun:
-        y = int(r["year"])
-        if y in out:
-            out[y].append(int(round(float(r["rain_mm"]) * 10)))
-    for y in CLIMATE_YEARS:
-        check(len(out[y]) == len(calendar_days(y)), "Chateaudun %d has %d days" % (y, len(out[y])))
+    The texts are kept as the FOCUS climate files give them, so that the climate files carry
+    exactly the FOCUS value of every day."""
+    series = {}
+    for r in facts.daily_rain:
+        year = 1900 + int(r["year"])
+        days = series.setdefault(r["location_code"], {}).setdefault(year, [])
+        days.append(((int(r["day"]), int(r["month"])), r["rain_cm"]))
+    out = {}
+    for code, years in series.items():
+        check(sorted(years) == CLIMATE_YEARS, "%s: rain of the years %s" % (code, sorted(years)))
+        out[code] = {}
+        for year, days in years.items():
+            check([d for d, _ in days] == calendar_days(year),
+                  "%s %d: the rain days are not the calendar days of the year" % (code, year))
+            for _, text in days:
+                check(len(text) <= 9 and text.replace(".", "", 1).isdigit(),
+                      "%s %d: rain %r does not fit characters 10 to 18" % (code, year, text))
+            out[code][year] = [text for _, text in days]
     return out
 
 
-def climate_lines(location, year, tenths):
+def thousandths(text):
+    """A rain text such as 1.234 (cm) -> 1234, exactly."""
+    whole, _, frac = text.partition(".")
+    check(len(frac) <= 3, "rain %r has more than three decimals" % text)
+    return int(whole) * 1000 + int((frac + "000")[:3])
+
+
+def climate_lines(location, year, texts):
     lines = ["%-9s%9s  %s %d" % ("Date", "Rain(cm)", location, year)]
-    for (d, m), t in zip(calendar_days(year), tenths):
+    for (d, m), text in zip(calendar_days(year), texts):
         date = "%02d.%02d.%02d" % (d, m, year % 100)
-        lines.append("%-9s%9.3f" % (date, t / 100.0))
+        line = "%-9s%9s" % (date, text)
+        # what the program reads: characters 10 to 18, blanks removed, as a number
+        check(line[9:18].strip() == text and thousandths(line[9:18].strip()) == thousandths(text),
+              "%s %d: the rain of %s is not read back as %s" % (location, year, date, text))
+        lines.append(line)
     check(len(lines) - 1 <= MAX_CLIMATE_DAYS, "too many day lines")
     return lines
 
@@ -851,13 +793,12 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("| `focus_sw_crop_calendar.tsv` | public: FOCUS surface-water crop lists of D1..D6, R1..R4; dates of D1..D6 |")
     w("| `focus_sw_r_emergence.tsv` | public: emergence days in R1..R4 for field beans, spring oilseed rape, leafy vegetables, vines |")
     w("| `efsa_interception.tsv` | public: FOCUS (2000) groundwater interception, EFSA (2014) subset, FOCUS Step 1-2 cover classes |")
-    w("| `focus_gw_rainfall.tsv`, `focus_gw_daily_rainfall_chateaudun.tsv` | public: monthly rain of Chateaudun and Sevilla, daily FOCUS rain of Chateaudun |")
+    w("| `focus_gw_daily_rain.tsv` | public: the daily FOCUS rain of the nine groundwater locations, years 07..26 |")
     w("| `locations.tsv` | Tillora's own: climate offsets and source scenarios per location |")
     w("| `crops_gw.tsv`, `crops_sw.tsv` | Tillora's own: crop type, picture family, interception source, groundwater crop presence, surface-water crop numbers |")
     w("| `phenology_types.tsv` | Tillora's own reading of the BBCH monograph: possible codes, sowing and BBCH 10 offsets per type |")
     w("| `perennial_offsets.tsv`, `typical_perennial.tsv`, `typical_annual.tsv` | Tillora's own typical phenology |")
     w("| `interception_own.tsv` | Tillora's own interception of apples, bushberries, citrus and vines (groundwater) |")
-    w("| `rain_generator.tsv` | Tillora's own rain-generator settings; annual totals are the FOCUS figures |")
     w("")
     w("## Files")
     w("")
@@ -1012,19 +953,16 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("## Climate files")
     w("")
     w("Line 1 is a heading; then one line per calendar day (366 in 1908, 1912, 1916, 1920 and")
-    w("1924): the date dd.mm.yy in characters 1-8, the day's rain in centimetres in characters")
-    w("10-18 (`%9.3f`). Chateaudun is the real FOCUS series (`focus_gw_daily_rainfall_chateaudun.tsv`,")
-    w("1907..1926, 29 February kept). The other eight are generated: a two-state wet/dry Markov")
-    w("chain per month and gamma-distributed amounts (own SplitMix64 generator and gamma sampler, a")
-    w("fixed seed per location, `tools/facts/rain_generator.tsv`), with the monthly shape of")
-    w("Chateaudun (Hamburg, Jokioinen, Kremsmunster, Okehampton, Piacenza) or of the Sevilla")
-    w("normals (Porto, Sevilla, Thiva), scaled so that the 20-year mean annual total matches the")
-    w("FOCUS figure. These series are synthetic, not FOCUS weather.")
+    w("1924): the date dd.mm.yy in characters 1-8 and the day's rain in centimetres in characters")
+    w("10-18, right-aligned. The rain is the FOCUS rain of the location, day for day, written with")
+    w("the very digits of the FOCUS climate files (`focus_gw_daily_rain.tsv`), so that characters")
+    w("10-18 read as a number give exactly the FOCUS value; the generator checks this for every")
+    w("day. The leap days are those of the FOCUS files. Nothing in these files is estimated.")
     w("")
-    w("| location | code | target (mm/yr) | 20-year mean in the files (mm/yr) | source |")
-    w("| --- | --- | --- | --- | --- |")
-    for name, code, target, mean, src in rain_stats:
-        w("| %s | %s | %s | %.1f | %s |" % (name, code, target, mean, src))
+    w("| location | code | 20-year mean of the files (mm/yr) |")
+    w("| --- | --- | --- |")
+    for name, code, mean in rain_stats:
+        w("| %s | %s | %.1f |" % (name, code, mean))
     w("")
     w("## bbch.in")
     w("")
@@ -1076,24 +1014,18 @@ def build():
     out.put("picture_GW.tab", picture_lines(gw))
     out.put("picture_SW.tab", picture_lines(sw))
 
-    rain_stats = []
-    series = {"C": chateaudun_rain(facts)}
-    rain_stats.append(("Chateaudun", "C", "648", None, "FOCUS daily series"))
-    for p in facts.rain_params:
-        series[p["code"]] = generated_rain(facts, p)
-        rain_stats.append((p["location"], p["code"], p["annual_mm"], None,
-                           "generated, shape of " + p["monthly_shape_from"]))
+    series = focus_rain(facts)
+    check(sorted(series) == sorted(facts.locations[("GW", l)]["code"] for l in GW_LOCATIONS),
+          "climate series do not match the locations")
     stats = []
-    for name, code, target, _, src in rain_stats:
-        total = sum(sum(v) for v in series[code].values()) / 10.0
-        mean = total / len(CLIMATE_YEARS)
-        check(abs(mean - float(target)) < 1.0, "%s: mean annual rain %.1f" % (name, mean))
-        stats.append((name, code, target, mean, src))
+    for name in GW_LOCATIONS:
+        code = facts.locations[("GW", name)]["code"]
+        total = sum(thousandths(t) for y in CLIMATE_YEARS for t in series[code][y])
+        # thousandths of a centimetre are hundredths of a millimetre
+        stats.append((name, code, total / 100.0 / len(CLIMATE_YEARS)))
         for y in CLIMATE_YEARS:
             out.put("climate files/%s_%02d.cli" % (code, y % 100),
                     climate_lines(name, y, series[code][y]))
-    check(sorted(series) == sorted(facts.locations[("GW", l)]["code"] for l in GW_LOCATIONS),
-          "climate series do not match the locations")
 
     lines = batch_lines()
     for req in BATCH_REQUESTS:
