@@ -151,6 +151,7 @@ class Facts:
         self.gw_focus = read_tsv("focus_gw_crop_calendar_all.tsv")
         self.gw_macro = read_tsv("focus_gw_crop_calendar.tsv")
         self.sw_calendar = read_tsv("focus_sw_crop_calendar.tsv")
+        self.sw_r_calendar = read_tsv("focus_sw_r_crop_calendar.tsv")
         self.r_emergence = {r["focus_crop"]: r for r in read_tsv("focus_sw_r_emergence.tsv")}
         self.daily_rain = read_tsv("focus_gw_daily_rain.tsv")
 
@@ -223,6 +224,17 @@ def fact_records(facts, gw):
         recs[(r["scenario"], r["swash_crop_name"], planting)] = cycle_record(
             "facts (%s)" % r["scenario"], r["emergence_date"], r["spring_lai_start_date"],
             r["max_lai_date"], r["harvest_date"], r["winter_crop"] == "yes")
+    for r in facts.sw_r_calendar:
+        # the runoff calendars write "Cereals, Winter"
+        key = r["crop"][0] + r["crop"][1:].lower()
+        where = "%s, %s" % (r["scenario"], key)
+        check({r["maturation_next_year"], r["harvest_next_year"]} <= {"0", "1"},
+              "%s: a year field other than 0 or 1" % where)
+        e = doy(r["emergence"])
+        m = doy(r["maturation"]) + 365 * int(r["maturation_next_year"])
+        h = doy(r["harvest"]) + 365 * int(r["harvest_next_year"])
+        check(e < m < h, "%s: emergence, maximum canopy and harvest out of order" % where)
+        recs[(r["scenario"], key, 1)] = Record("facts (%s)" % r["scenario"], e, None, m, h, h > 365)
     return recs
 
 
@@ -478,9 +490,13 @@ class Estimator:
             cols = [c if k in present else None
                     for k, c in enumerate(typical_perennial_columns(rec, shift))]
             return Estimate(cols, False, method, source, shift)
-        if location == "R1" and rec.winter and key in self.spring_points:
-            rec.s = self.spring_points[key]
+        if rec.winter and location == "R1" and key in self.spring_points:
+            rec = Record(rec.origin, rec.e, self.spring_points[key], rec.m, rec.h, True)
             method += "+spring point of Kremsmunster"
+        elif rec.winter and rec.s is None:
+            # a runoff calendar of a winter crop without a spring point
+            rec = Record(rec.origin, rec.e, midway_spring(rec.e, rec.m), rec.m, rec.h, True)
+            method += "+estimated spring point"
         winter = rec.winter and self.facts.types[ptype_name]["placement"] == "anchors"
         return Estimate(stage_columns(self.facts, ptype_name, rec, codes), winter, method, source,
                         shift)
@@ -1142,8 +1158,11 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("## Surface water")
     w("")
     w("D1..D6 take the MACRO In FOCUS calendars as they are. R1..R4 have FOCUS calendars only for")
-    w("the crops named below under \"facts\"; every other R crop is estimated: its dates come from")
-    w("the first scenario of the scenario's source list that grows the crop, shifted by the")
+    w("maize (R1..R4) and winter cereals (R1, R3, R4), from the PRZM inputs of")
+    w("`focus_sw_r_crop_calendar.tsv`: emergence, maximum canopy and harvest, read as in")
+    w("groundwater. They give no spring point: R1 takes that of Kremsmunster, R3 and R4 the")
+    w("midway estimate of the groundwater winter crops. Every other R crop is estimated: its")
+    w("dates come from the first scenario of the scenario's source list that grows the crop, shifted by the")
     w("difference of the climate offsets (offset of the target less offset of the source; positive")
     w("= later). The shift moves S, M and H; for a winter crop it moves the autumn emergence the")
     w("other way (a later spring goes with an earlier autumn). Where `focus_sw_r_emergence.tsv`")
@@ -1192,14 +1211,16 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
 
     w("Surface water (method: facts; neighbour = shifted from a source; r-emergence = moved onto")
     w("the emergence day of the facts; typical = typical dates of a reference location; the number")
-    w("is the shift in days):")
+    w("is the shift in days; +S(K) = the spring point of Kremsmunster, +s = the spring point")
+    w("estimated midway between BBCH 20 and the maximum canopy):")
     w("")
 
     def sw_cell(c, loc):
         e = c.estimates.get(loc)
         if e is None:
             return "-"
-        method = e.method.replace("+spring point of Kremsmunster", "+S(K)")
+        method = e.method.replace("+spring point of Kremsmunster", "+S(K)").replace(
+            "+estimated spring point", "+s")
         return method if e.method.startswith("facts") else "%s %s %+d" % (method, e.source, e.shift)
 
     crop_table(w, "SW crop", sw, SW_SCENARIOS, sw_cell)
@@ -1214,7 +1235,8 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("- in every dated row, BBCH 00 (the sowing offset or the dormancy 30 days before E), BBCH 10")
     w("  (the BBCH 10 offset), BBCH 20 of winter crops (E + 14 days) and every other column between")
     w("  the anchors (evenly spaced, or at typical distances for the `offsets` families);")
-    w("- the spring point of the winter crops marked `s` above;")
+    w("- the spring point of the winter crops marked `s` or `+s` above, and of the R1 winter crops")
+    w("  (Kremsmunster's, `+S(K)`);")
     w("- every date of the R crops not marked \"facts\" and every date of the crops marked")
     w("  \"typical\" (surface-water grass, hops, citrus, olives, soybeans, tobacco);")
     w("- the interception of apples, bushberries, citrus and vines in groundwater")
