@@ -99,14 +99,6 @@ TEST(ConcurrentRuns, TwoBatchRunsInOneFolderEachWriteAWholeFileOfTheirOwn) {
     }
 }
 
-// A program folder with the default data instead of the small run tables.
-void use_default_data(const ProgramFolder& p) {
-    for (const auto& e : fs::directory_iterator(p.path()))
-        if (e.path().filename() != "tillora") fs::remove_all(e.path());
-    copy_tree(std::string(TILLORA_SOURCE_DIR) + "/data", p.path());
-    fs::remove(p / "bbch.in");
-}
-
 TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThem) {
     ProgramFolder p, q;
     use_default_data(p);

@@ -129,6 +129,13 @@ ProgramFolder::Result ProgramFolder::Started::wait() {
     return r;
 }
 
+void use_default_data(const ProgramFolder& p) {
+    for (const auto& e : std::filesystem::directory_iterator(p.path()))
+        if (e.path().filename() != "tillora") std::filesystem::remove_all(e.path());
+    copy_tree(std::string(TILLORA_SOURCE_DIR) + "/data", p.path());
+    std::filesystem::remove(p / "bbch.in");
+}
+
 FolderLock::FolderLock(const std::string& folder)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << folder;

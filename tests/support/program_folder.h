@@ -72,6 +72,10 @@ private:
     TempFolder scratch_;
 };
 
+// Puts the default data of data/ (without its bbch.in) in place of the small run tables of the
+// program folder; the executable stays.
+void use_default_data(const ProgramFolder& p);
+
 // Holds the lock of a folder as a run holds its run folder's: a run started in the folder waits
 // for it until release() or the end of the object.
 class FolderLock {
