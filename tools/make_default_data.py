@@ -5,8 +5,9 @@ Usage: make_default_data.py [--out DIR]      (default: <repo>/data)
 
 Everything is derived from the tables in tools/facts/ (public facts copied
 there, plus Tillora's own small tables); the same input always gives the same
-bytes.  Only the standard library is used.  Before anything is written the generated tables are checked; a
-violated rule stops the generation with a message.
+bytes.  Only the standard library is used.  Before anything is written the
+generated tables are checked; a violated rule stops the generation with a
+message.
 """
 
 import argparse
@@ -271,7 +272,7 @@ class GwCalendars:
         for r in facts.gw_focus:
             self.rows.setdefault((r["location_code"], r["crop"]), []).append(r)
         self.used = set()
-        self.broken = []  # "location crop date" whose year field was read as the same year
+        self.broken = []  # "location, crop, date" whose year field was read as the same year
 
     def record(self, location, crop):
         """Record of the crop row at the location, or None when FOCUS does not grow it there."""
@@ -299,7 +300,8 @@ class GwCalendars:
         rec = Record("FOCUS", e, None, m, h, crop.winter)
         if crop.winter:
             check(h > 365, "%s: a winter crop harvested in its year of emergence" % where)
-            rec.s, rec.spring = self.spring_point(location, crop, first["winter_crop_line_first_value_as_date"], rec)
+            line = first["winter_crop_line_first_value_as_date"]
+            rec.s, rec.spring = self.spring_point(location, crop, line, rec)
             check(e + 14 < rec.s < m, "%s: spring point out of order" % where)
         return rec
 
@@ -318,7 +320,8 @@ class GwCalendars:
         scenario itself and the surface-water scenario that lies at the location."""
         f = self.facts
         for r in f.gw_macro:
-            if r["location"] == location and r["focus_crop"] == crop.name and r["status"] == "found":
+            if (r["location"] == location and r["focus_crop"] == crop.name
+                    and r["status"] == "found"):
                 yield location, cycle_record("", r["emergence_date"], r["spring_lai_start_date"],
                                              r["max_lai_date"], r["harvest_date"], True)
         site = f.locations[("GW", location)]["same_site"]
@@ -878,8 +881,10 @@ def check_chateaudun_sources(facts, gw, sw):
             if est.method == "typical" or est.source not in ("Chateaudun", "Chateaudun (2nd)"):
                 continue
             planting = 2 if est.source.endswith("(2nd)") else 1
-            g = [x for x in gw if x.key == c.key and x.planting == planting and "Chateaudun" in x.records]
-            check(len(g) == 1 and g[0].focus_crop in macro, "%s at %s: no Chateaudun calendar" % (c.name, sc))
+            g = [x for x in gw
+                 if x.key == c.key and x.planting == planting and "Chateaudun" in x.records]
+            check(len(g) == 1 and g[0].focus_crop in macro,
+                  "%s at %s: no Chateaudun calendar" % (c.name, sc))
             r, rec = macro[g[0].focus_crop], g[0].records["Chateaudun"]
             cols = ["emergence_date", "max_lai_date", "harvest_date"]
             if planting == 2:
@@ -966,7 +971,7 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("| --- | --- |")
     w("| `focus_gw_crop_calendar_all.tsv` | public: every crop of the FOCUS groundwater scenario files at the nine locations: emergence, maximum canopy, senescence, harvest, the winter-crop line |")
     w("| `focus_gw_daily_rain.tsv` | public: the daily FOCUS rain of the nine groundwater locations, years 07..26 |")
-    w("| `focus_gw_crop_calendar.tsv` | public: the MACRO In FOCUS calendars of Chateaudun, used for the spring restart of its winter cereals |")
+    w("| `focus_gw_crop_calendar.tsv` | public: the MACRO In FOCUS calendars of Chateaudun: the spring restart of its winter cereals, and the check that the surface-water estimates see the same Chateaudun dates in either FOCUS model |")
     w("| `focus_sw_crop_calendar.tsv` | public: FOCUS surface-water crop lists of D1..D6, R1..R4; dates of D1..D6 |")
     w("| `focus_sw_r_crop_calendar.tsv` | public: emergence, maximum canopy and harvest of maize at R1..R4 and of winter cereals at R1, R3, R4 |")
     w("| `focus_sw_r_emergence.tsv` | public: emergence days in R1..R4 for field beans, spring oilseed rape, leafy vegetables, vines |")
@@ -985,7 +990,8 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("  `focus_gw_crop_calendar_all.tsv` and `focus_gw_daily_rain.tsv`. Cross-checked against")
     w("  seven FOCUS PELMO 5.5.3 scenario files in `github:jranke/pfm` and three FOCUS PEARL input")
     w("  files (same emergence and harvest dates), and against the Chateaudun rain of MACRO In FOCUS")
-    w("  (same 20-year mean).")
+    w("  (same 20-year mean). Crop records past year 66 of the FOCUS files have broken year fields")
+    w("  and were left out of the facts; years 1 to 66 repeat one pattern.")
     w("- FOCUS PRZM-SW 4.3.1 inputs of SWASH projects in `github:sreyem/transfer`: maize from commit")
     w("  80ca04b6aef8, `FFA_st.zip!FFA_st/PRZM/maize/R<n>-MZ-.INP`; winter cereals from commit")
     w("  4911b01331e4, `VFSmod_JW.7z!VFSmod/PRZM/cereals_winter/R<n>-CW-.INP`:")
@@ -1026,7 +1032,10 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("(its family has no such principal stage) and every stage of a crop that the location does")
     w("not grow. The last field is the hibernation flag: 1 for the winter crops that emerge in")
     w("autumn and restart growth in spring (winter cereals and winter oilseed rape wherever they")
-    w("grow, the winter field beans of D2 and the winter-grown bulb vegetables (2nd) of D6), else 0.")
+    w("grow, also where their spring point is estimated; the winter field beans of D2 and the")
+    w("winter-grown bulb vegetables (2nd) of D6), else 0. The sugar beets of Sevilla, sown in")
+    w("autumn and harvested in July, are no winter crop: FOCUS gives them no winter pause, and")
+    w("beet has no codes 21 to 29 for the flag to act on.")
     w("")
     first = [c.name for c in gw if c.planting == 1]
     second = [c.name for c in gw if c.planting == 2]
@@ -1070,8 +1079,8 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("   same site, if its emergence, maximum canopy and harvest equal the FOCUS ones (Chateaudun")
     w("   itself; D6, which lies at Thiva);")
     w("3. else it is estimated: midway between BBCH 20 (emergence + 14 days) and the maximum")
-    w("   canopy, rounded to whole days, halves up. These are the Mediterranean sites, where the")
-    w("   FOCUS crop files give the crop no winter pause.")
+    w("   canopy, rounded to whole days, halves up. These are crops of the southern sites with")
+    w("   mild winters, Porto and Sevilla, whose FOCUS crop files give them no winter pause.")
     w("")
     w("| location | crop | S | from |")
     w("| --- | --- | --- | --- |")
@@ -1087,9 +1096,9 @@ def readme_text(facts, gw, sw, calendars, rain_stats):
     w("")
     for c in gw:
         if c.planting == 2:
-            w("- %s: %s." % (c.name, ", ".join(
-                "%s %s..%s" % (loc, stage_text(c.records[loc].e)[:5], stage_text(c.records[loc].h)[:5])
-                for loc in GW_LOCATIONS if loc in c.records)))
+            spans = ["%s %s..%s" % (loc, stage_text(r.e)[:5], stage_text(r.h)[:5])
+                     for loc, r in sorted(c.records.items(), key=lambda x: GW_LOCATIONS.index(x[0]))]
+            w("- %s: %s." % (c.name, ", ".join(spans)))
     w("")
     w("Perennial crops:")
     w("")
