@@ -125,7 +125,10 @@ TEST(ShippedData, EveryGrownCropAnswersEveryCodeItListsInABatchRun) {
             }
     TempFolder run;
     write_file(run / "bbch.in", crlf(in));
-    const auto r = p.run({"/B", run.path()});
+    // Some fifteen thousand requests: a few seconds on a busy machine.
+    RunOptions options;
+    options.timeout_seconds = 100;
+    const auto r = p.run({"/B", run.path()}, options);
     ASSERT_FALSE(r.hung);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
