@@ -5,10 +5,9 @@ Usage: make_default_data.py [--out DIR]      (default: <repo>/data)
 
 Everything is derived from the tables in tools/facts/ (public facts copied
 there, plus Tillora's own small tables); the same input always gives the same
-bytes.  Only the standard library is used, and the rain generator carries its
-own random number generator so that the output does not depend on the Python
-version.  Before anything is written the generated tables are checked; a
-violated rule stops the generation with a message.
+bytes.  Only the standard library is used.  Before anything is written the
+generated tables are checked; a violated rule stops the generation with a
+message.
 """
 
 import argparse
@@ -150,18 +149,21 @@ class Facts:
         self.perennial_offsets = {r["type"]: r for r in read_tsv("perennial_offsets.tsv")}
         self.interception = read_tsv("efsa_interception.tsv")
         self.interception_own = read_tsv("interception_own.tsv")
-        self.gw_calendar = read_tsv("focus_gw_crop_calendar.tsv")
+        self.gw_focus = read_tsv("focus_gw_crop_calendar_all.tsv")
+        self.gw_macro = read_tsv("focus_gw_crop_calendar.tsv")
         self.sw_calendar = read_tsv("focus_sw_crop_calendar.tsv")
+        self.sw_r_calendar = read_tsv("focus_sw_r_crop_calendar.tsv")
         self.r_emergence = {r["focus_crop"]: r for r in read_tsv("focus_sw_r_emergence.tsv")}
-        self.rain_monthly = {r["location"]: r for r in read_tsv("focus_gw_rainfall.tsv")}
-        self.rain_params = read_tsv("rain_generator.tsv")
-        self.daily_chateaudun = read_tsv("focus_gw_daily_rainfall_chateaudun.tsv")
+        self.daily_rain = read_tsv("focus_gw_daily_rain.tsv")
 
     def offset(self, location):
         for (comp, name), row in self.locations.items():
-            if name == location:
+            if name == location and row["climate_offset_days"] != "-":
                 return int(row["climate_offset_days"])
         raise DataError("no climate offset for %s" % location)
+
+    def gw_code(self, location):
+        return self.locations[("GW", location)]["code"]
 
     def sources(self, compartment, location):
         text = self.locations[(compartment, location)]["sources"]
@@ -172,10 +174,11 @@ class Facts:
 # anchor records: emergence, spring restart, max LAI and harvest of one crop cycle
 
 class Record:
-    def __init__(self, origin, e, s, m, h, winter):
+    def __init__(self, origin, e, s, m, h, winter, spring=None):
         self.origin = origin  # text saying where the dates come from
         self.e, self.s, self.m, self.h = e, s, m, h  # day numbers of the crop cycle
         self.winter = winter
+        self.spring = spring  # where the spring point of a winter crop comes from
 
     def shifted(self, days, origin):
         if self.winter:
@@ -201,17 +204,20 @@ def cycle_record(origin, e, s, m, h, winter):
     return Record(origin, e, s, m, h, winter)
 
 
-def fact_records(facts):
-    """(location, key, planting) -> Record, for the locations with dated facts."""
+def fact_records(facts, gw):
+    """(location, key, planting) -> Record, for the scenarios with dated facts that the
+    surface-water estimates draw on: Chateaudun (its FOCUS groundwater calendars, under the
+    surface-water name of each crop) and D1..D6."""
     recs = {}
-    gw_key = {r["crop"]: r["source_key"] for r in facts.crops_gw}
-    for r in facts.gw_calendar:
-        if r["location"] != "Chateaudun" or r["status"] != "found":
+    for c in gw:
+        rec = c.records.get("Chateaudun")
+        # grass is dated from typical dates in surface water, never from a neighbour
+        if rec is None or c.key == "-" or c.ptype == "grass":
             continue
-        key = gw_key[r["focus_crop"]]
-        recs[("Chateaudun", key, 1)] = cycle_record(
-            "facts (Chateaudun)", r["emergence_date"], r["spring_lai_start_date"],
-            r["max_lai_date"], r["harvest_date"], r["winter_crop"] == "yes")
+        check(("Chateaudun", c.key, c.planting) not in recs,
+              "two Chateaudun crops stand for %s" % c.key)
+        recs[("Chateaudun", c.key, c.planting)] = Record(
+            "facts (Chateaudun)", rec.e, rec.s, rec.m, rec.h, rec.winter)
     for r in facts.sw_calendar:
         if r["status"] != "found":
             continue
@@ -219,7 +225,116 @@ def fact_records(facts):
         recs[(r["scenario"], r["swash_crop_name"], planting)] = cycle_record(
             "facts (%s)" % r["scenario"], r["emergence_date"], r["spring_lai_start_date"],
             r["max_lai_date"], r["harvest_date"], r["winter_crop"] == "yes")
+    for r in facts.sw_r_calendar:
+        # the runoff calendars write "Cereals, Winter"
+        key = r["crop"][0] + r["crop"][1:].lower()
+        where = "%s, %s" % (r["scenario"], key)
+        check({r["maturation_next_year"], r["harvest_next_year"]} <= {"0", "1"},
+              "%s: a year field other than 0 or 1" % where)
+        e = doy(r["emergence"])
+        m = doy(r["maturation"]) + 365 * int(r["maturation_next_year"])
+        h = doy(r["harvest"]) + 365 * int(r["harvest_next_year"])
+        check(e < m < h, "%s: emergence, maximum canopy and harvest out of order" % where)
+        recs[(r["scenario"], key, 1)] = Record("facts (%s)" % r["scenario"], e, None, m, h, h > 365)
     return recs
+
+
+# ---------------------------------------------------------------------------
+# the FOCUS groundwater crop calendars
+
+SPRING_LINE = "FOCUS winter-crop line"
+SPRING_MACRO = "MACRO In FOCUS"
+SPRING_MIDWAY = "estimated"
+
+
+def focus_year(flag, where, broken):
+    """Year of a FOCUS date counted from the year of emergence: 0 the same, 1 the next.  Any
+    other value is a broken year field (citrus has 98); it is read as the same year, the only
+    reading that keeps the date after the emergence, and noted for the README."""
+    if flag in ("0", "1"):
+        return int(flag)
+    broken.append(where)
+    return 0
+
+
+def midway_spring(e, m):
+    """Spring point of a winter crop whose calendars give none: midway between BBCH 20 (14 days
+    after emergence) and the maximum canopy."""
+    return half_up((e + 14 + m) / 2.0)
+
+
+class GwCalendars:
+    """The FOCUS groundwater calendars of focus_gw_crop_calendar_all.tsv, read as anchors."""
+
+    def __init__(self, facts):
+        self.facts = facts
+        self.rows = {}
+        for r in facts.gw_focus:
+            self.rows.setdefault((r["location_code"], r["crop"]), []).append(r)
+        self.used = set()
+        self.broken = []  # "location, crop, date" whose year field was read as the same year
+
+    def record(self, location, crop):
+        """Record of the crop row at the location, or None when FOCUS does not grow it there."""
+        rows = self.rows.get((self.facts.gw_code(location), crop.focus_crop), [])
+        rows = sorted(rows, key=lambda r: int(r["crop_of_year"]))
+        if crop.ptype == "grass":
+            # One growth through the season: the first cut's start and maximum canopy, the last
+            # cut's end (the first cut ends on its day of maximum canopy).
+            check(crop.planting == 1, "grass has no second crop row")
+            first, last = (rows[0], rows[-1]) if rows else (None, None)
+        else:
+            rows = [r for r in rows if int(r["crop_of_year"]) == crop.planting]
+            first = last = rows[0] if rows else None
+        if first is None:
+            return None
+        for r in rows:
+            self.used.add((r["location_code"], r["crop"], r["crop_of_year"]))
+        where = "%s, %s" % (location, crop.name)
+        e = doy(first["emergence"])
+        m = doy(first["maturation"]) + 365 * focus_year(
+            first["maturation_next_year"], where + ", maximum canopy", self.broken)
+        h = doy(last["harvest"]) + 365 * focus_year(
+            last["harvest_next_year"], where + ", harvest", self.broken)
+        check(e < m < h, "%s: emergence, maximum canopy and harvest out of order" % where)
+        rec = Record("FOCUS", e, None, m, h, crop.winter)
+        if crop.winter:
+            check(h > 365, "%s: a winter crop harvested in its year of emergence" % where)
+            line = first["winter_crop_line_first_value_as_date"]
+            rec.s, rec.spring = self.spring_point(location, crop, line, rec)
+            check(e + 14 < rec.s < m, "%s: spring point out of order" % where)
+        return rec
+
+    def spring_point(self, location, crop, line_date, rec):
+        """Spring point of a winter crop, and where it comes from."""
+        if line_date:
+            s = doy(line_date)
+            return (s + 365 if s < rec.e else s), SPRING_LINE
+        for origin, other in self.macro_records(location, crop):
+            if (other.e, other.m, other.h) == (rec.e, rec.m, rec.h) and other.s is not None:
+                return other.s, "%s (%s)" % (SPRING_MACRO, origin)
+        return midway_spring(rec.e, rec.m), SPRING_MIDWAY
+
+    def macro_records(self, location, crop):
+        """The MACRO In FOCUS calendars of the same crop at the same site: the groundwater
+        scenario itself and the surface-water scenario that lies at the location."""
+        f = self.facts
+        for r in f.gw_macro:
+            if (r["location"] == location and r["focus_crop"] == crop.name
+                    and r["status"] == "found"):
+                yield location, cycle_record("", r["emergence_date"], r["spring_lai_start_date"],
+                                             r["max_lai_date"], r["harvest_date"], True)
+        site = f.locations[("GW", location)]["same_site"]
+        for r in f.sw_calendar:
+            if (r["scenario"] == site and r["swash_crop_name"] == crop.key
+                    and r["planting"] == "1st" and r["status"] == "found"):
+                yield site, cycle_record("", r["emergence_date"], r["spring_lai_start_date"],
+                                         r["max_lai_date"], r["harvest_date"], True)
+
+    def check_all_used(self):
+        rows = {(r["location_code"], r["crop"], r["crop_of_year"]) for r in self.facts.gw_focus}
+        check(rows == self.used, "FOCUS calendars that no crop row takes: %s"
+              % sorted(rows - self.used))
 
 
 def r_emergence_fact(facts, key, scenario):
@@ -239,12 +354,13 @@ def r_emergence_fact(facts, key, scenario):
 # stage dates of one crop at one location
 
 class Estimate:
-    def __init__(self, columns, winter, method, source, shift):
+    def __init__(self, columns, winter, method, source, shift, record=None):
         self.columns = columns  # 11 day numbers or None
         self.winter = winter
         self.method = method
         self.source = source
         self.shift = shift
+        self.record = record  # the anchors, where they are facts
 
 
 def annual_columns(rec, ptype, present):
@@ -298,13 +414,37 @@ def typical_perennial_columns(row, shift):
     return cols
 
 
-class Estimator:
-    def __init__(self, facts):
-        self.facts = facts
-        self.records = fact_records(facts)
-        self.spring_points = {}  # key -> spring day number at Kremsmunster (for R1)
+def stage_columns(facts, ptype_name, rec, codes):
+    """The eleven stage days of a crop from its anchor record; None where the crop has no such
+    stage."""
+    ptype = facts.types[ptype_name]
+    present = stage_columns_of(codes)
+    if ptype["placement"] == "offsets":
+        cols = perennial_offset_columns(rec, facts.perennial_offsets[ptype_name])
+    else:
+        cols = annual_columns(rec, ptype, present)
+    return [c if k in present else None for k, c in enumerate(cols)]
 
-    def resolve(self, compartment, location, key, planting):
+
+def gw_estimate(facts, crop, rec):
+    """Stage dates of a groundwater crop from its FOCUS calendar at one location."""
+    return Estimate(stage_columns(facts, crop.ptype, rec, crop.codes), rec.winter, "facts", "", 0,
+                    rec)
+
+
+class Estimator:
+    """Stage dates of the surface-water crops: the facts where there are any, else estimates."""
+
+    def __init__(self, facts, gw):
+        self.facts = facts
+        self.records = fact_records(facts, gw)
+        self.spring_points = {}  # key -> spring day number at Kremsmunster (for R1)
+        for c in gw:
+            rec = c.records.get("Kremsmunster")
+            if rec is not None and rec.winter:
+                self.spring_points[c.key] = rec.s
+
+    def resolve(self, location, key, planting):
         """Anchor record (or typical table row) and how it was obtained."""
         f = self.facts
         own = self.records.get((location, key, planting))
@@ -314,7 +454,7 @@ class Estimator:
             row = f.typical_perennial[key]
             shift = f.offset(location) - f.offset(row["reference_location"])
             return ("typical", row, row["reference_location"], shift)
-        if compartment == "SW" and planting == 1:
+        if planting == 1:
             fact_e = r_emergence_fact(f, key, location)
             if fact_e is not None:
                 best = None
@@ -334,7 +474,7 @@ class Estimator:
                                None if rec.m is None else rec.m + shift, rec.h + shift,
                                rec.winter)
                 return ("r-emergence", moved, name, shift)
-        for src in f.sources(compartment, location):
+        for src in f.sources("SW", location):
             rec = self.records.get((src, key, planting))
             if rec is not None:
                 shift = f.offset(location) - f.offset(src)
@@ -346,25 +486,23 @@ class Estimator:
             return ("typical", rec.shifted(shift, ""), row["reference_location"], shift)
         raise DataError("no way to date %s at %s" % (key, location))
 
-    def estimate(self, compartment, location, key, planting, ptype_name, codes):
-        f = self.facts
-        ptype = f.types[ptype_name]
-        present = stage_columns_of(codes)
-        method, rec, source, shift = self.resolve(compartment, location, key, planting)
+    def estimate(self, location, key, planting, ptype_name, codes):
+        method, rec, source, shift = self.resolve(location, key, planting)
         if method == "typical" and isinstance(rec, dict):
-            cols = typical_perennial_columns(rec, shift)
-            winter = False
-        elif ptype["kind"] == "perennial":
-            cols = perennial_offset_columns(rec, f.perennial_offsets[ptype_name])
-            winter = False
-        else:
-            if compartment == "SW" and location == "R1" and rec.winter and key in self.spring_points:
-                rec.s = self.spring_points[key]
-                method += "+spring point of Kremsmunster"
-            cols = annual_columns(rec, ptype, present)
-            winter = rec.winter
-        cols = [c if k in present else None for k, c in enumerate(cols)]
-        return Estimate(cols, winter, method, source, shift)
+            present = stage_columns_of(codes)
+            cols = [c if k in present else None
+                    for k, c in enumerate(typical_perennial_columns(rec, shift))]
+            return Estimate(cols, False, method, source, shift)
+        if rec.winter and location == "R1" and key in self.spring_points:
+            rec = Record(rec.origin, rec.e, self.spring_points[key], rec.m, rec.h, True)
+            method += "+spring point of Kremsmunster"
+        elif rec.winter and rec.s is None:
+            # a runoff calendar of a winter crop without a spring point
+            rec = Record(rec.origin, rec.e, midway_spring(rec.e, rec.m), rec.m, rec.h, True)
+            method += "+estimated spring point"
+        winter = rec.winter and self.facts.types[ptype_name]["placement"] == "anchors"
+        return Estimate(stage_columns(self.facts, ptype_name, rec, codes), winter, method, source,
+                        shift)
 
 
 # ---------------------------------------------------------------------------
@@ -380,6 +518,7 @@ class Crop:
         self.number = number
         self.codes = set()
         self.grown = {}       # location -> bool
+        self.records = {}     # location -> Record of the FOCUS calendar (groundwater)
         self.estimates = {}   # location -> Estimate
         self.interception = [0.0] * 100
 
@@ -393,29 +532,25 @@ def possible_codes(facts, ptype_name):
     return codes
 
 
-def gw_crops(facts):
+def gw_crops(facts, calendars):
+    """The groundwater crop rows in the order of crops_gw.tsv (the FOCUS groundwater crop list),
+    each grown where the FOCUS calendars define it."""
     crops = []
-    status = {}
-    for r in facts.gw_calendar:
-        if r["location"] == "Chateaudun":
-            status[r["focus_crop"]] = r["status"]
-    # the order of the FOCUS groundwater crop list (focus_gw_crop_calendar.tsv)
-    order = []
-    for r in facts.gw_calendar:
-        if r["location"] == "Chateaudun":
-            order.append(r["focus_crop"])
-    table = {r["crop"]: r for r in facts.crops_gw}
-    check(sorted(order) == sorted(table), "crops_gw.tsv does not list the FOCUS groundwater crops")
-    for name in order:
-        r = table[name]
-        c = Crop(name, r["source_key"], 1, r["phenology_type"], int(r["picture_family"]))
+    for r in facts.crops_gw:
+        c = Crop(r["crop"], r["sw_crop"], int(r["crop_of_year"]), r["phenology_type"],
+                 int(r["picture_family"]))
+        c.focus_crop = r["focus_crop"]
+        c.winter = r["winter"] == "yes"
         c.codes = possible_codes(facts, c.ptype)
-        c.grown["Chateaudun"] = status[name] in ("found", "found_no_calendar")
-        for loc in GW_LOCATIONS[1:]:
-            code = facts.locations[("GW", loc)]["code"]
-            c.grown[loc] = r[code] == "x"
+        for loc in GW_LOCATIONS:
+            rec = calendars.record(loc, c)
+            c.grown[loc] = rec is not None
+            if rec is not None:
+                c.records[loc] = rec
         c.row = r
         crops.append(c)
+    check(len({c.name for c in crops}) == len(crops), "crops_gw.tsv names a crop twice")
+    calendars.check_all_used()
     return crops
 
 
@@ -588,44 +723,6 @@ def picture_lines(crops):
 # ---------------------------------------------------------------------------
 # climate
 
-class SplitMix64:
-    MASK = (1 << 64) - 1
-
-    def __init__(self, seed):
-        self.state = seed & self.MASK
-
-    def next(self):
-        self.state = (self.state + 0x9E3779B97F4A7C15) & self.MASK
-        z = self.state
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & self.MASK
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & self.MASK
-        return z ^ (z >> 31)
-
-    def uniform(self):
-        """Uniform in (0, 1), never 0 or 1."""
-        return ((self.next() >> 11) + 0.5) / 9007199254740992.0
-
-    def normal(self):
-        u1, u2 = self.uniform(), self.uniform()
-        return math.sqrt(-2.0 * math.log(u1)) * math.cos(2.0 * math.pi * u2)
-
-    def gamma(self, shape):
-        """Marsaglia-Tsang; shapes below 1 through the boost U**(1/shape)."""
-        if shape < 1.0:
-            return self.gamma(shape + 1.0) * self.uniform() ** (1.0 / shape)
-        d = shape - 1.0 / 3.0
-        c = 1.0 / math.sqrt(9.0 * d)
-        while True:
-            x = self.normal()
-            v = 1.0 + c * x
-            if v <= 0.0:
-                continue
-            v = v * v * v
-            u = self.uniform()
-            if math.log(u) < 0.5 * x * x + d - d * v + d * math.log(v):
-                return d * v
-
-
 def is_leap(year):
     return year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
 
@@ -639,62 +736,46 @@ def calendar_days(year):
     return days
 
 
-MONTH_KEYS = ["jan_mm", "feb_mm", "mar_mm", "apr_mm", "may_mm", "jun_mm", "jul_mm",
-              "aug_mm", "sep_mm", "oct_mm", "nov_mm", "dec_mm"]
-NONLEAP_LENGTHS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+def focus_rain(facts):
+    """{location code: {year: [rain text in cm per calendar day]}} from the FOCUS daily rain.
 
-
-def generated_rain(facts, p):
-    """Twenty years of daily rain in tenths of mm: {year: [tenths per day]}."""
-    shape_row = facts.rain_monthly[p["monthly_shape_from"]]
-    monthly = [float(shape_row[k]) for k in MONTH_KEYS]
-    total = sum(monthly)
-    annual = float(p["annual_mm"])
-    target = [m / total * annual for m in monthly]
-    amount0 = float(p["wet_day_mean_mm"])
-    p11 = float(p["p_wet_after_wet"])
-    k = float(p["gamma_shape"])
-    params = []
-    for m in range(12):
-        mean_daily = target[m] / NONLEAP_LENGTHS[m]
-        amount = amount0
-        frac = mean_daily / amount
-        if frac > 0.75:
-            frac = 0.75
-            amount = mean_daily / frac
-        p01 = frac * (1.0 - p11) / (1.0 - frac)
-        params.append((p01, amount))
-    rng = SplitMix64(int(p["seed"]))
-    wet = False
-    raw = {}
-    for year in CLIMATE_YEARS:
-        days = []
-        for (_, month) in calendar_days(year):
-            p01, amount = params[month - 1]
-            wet = rng.uniform() < (p11 if wet else p01)
-            days.append(rng.gamma(k) * amount / k if wet else 0.0)
-        raw[year] = days
-    raw_total = sum(sum(v) for v in raw.values())
-    factor = annual * len(CLIMATE_YEARS) / raw_total
-    return {y: [int(math.floor(v * factor * 10.0 + 0.5)) for v in days] for y, days in raw.items()}
-
-
-def chateaudun_rain(facts):
-    out = {y: [] for y in CLIMATE_YEARS}
-    for r in facts.daily_chateaudun:
-        y = int(r["year"])
-        if y in out:
-            out[y].append(int(round(float(r["rain_mm"]) * 10)))
-    for y in CLIMATE_YEARS:
-        check(len(out[y]) == len(calendar_days(y)), "Chateaudun %d has %d days" % (y, len(out[y])))
+    The texts are kept as the FOCUS climate files give them, so that the climate files carry
+    exactly the FOCUS value of every day."""
+    series = {}
+    for r in facts.daily_rain:
+        year = 1900 + int(r["year"])
+        days = series.setdefault(r["location_code"], {}).setdefault(year, [])
+        days.append(((int(r["day"]), int(r["month"])), r["rain_cm"]))
+    out = {}
+    for code, years in series.items():
+        check(sorted(years) == CLIMATE_YEARS, "%s: rain of the years %s" % (code, sorted(years)))
+        out[code] = {}
+        for year, days in years.items():
+            check([d for d, _ in days] == calendar_days(year),
+                  "%s %d: the rain days are not the calendar days of the year" % (code, year))
+            for _, text in days:
+                check(len(text) <= 9 and text.replace(".", "", 1).isdigit(),
+                      "%s %d: rain %r does not fit characters 10 to 18" % (code, year, text))
+            out[code][year] = [text for _, text in days]
     return out
 
 
-def climate_lines(location, year, tenths):
+def thousandths(text):
+    """A rain text such as 1.234 (cm) -> 1234, exactly."""
+    whole, _, frac = text.partition(".")
+    check(len(frac) <= 3, "rain %r has more than three decimals" % text)
+    return int(whole) * 1000 + int((frac + "000")[:3])
+
+
+def climate_lines(location, year, texts):
     lines = ["%-9s%9s  %s %d" % ("Date", "Rain(cm)", location, year)]
-    for (d, m), t in zip(calendar_days(year), tenths):
+    for (d, m), text in zip(calendar_days(year), texts):
         date = "%02d.%02d.%02d" % (d, m, year % 100)
-        lines.append("%-9s%9.3f" % (date, t / 100.0))
+        line = "%-9s%9s" % (date, text)
+        # what the program reads: characters 10 to 18, blanks removed, as a number
+        check(line[9:18].strip() == text and thousandths(line[9:18].strip()) == thousandths(text),
+              "%s %d: the rain of %s is not read back as %s" % (location, year, date, text))
+        lines.append(line)
     check(len(lines) - 1 <= MAX_CLIMATE_DAYS, "too many day lines")
     return lines
 
@@ -702,14 +783,14 @@ def climate_lines(location, year, tenths):
 # ---------------------------------------------------------------------------
 # batch input: (compartment, location position, crop position, code, rate)
 
-# The two requests for crops that their location does not grow are listed here.
-BATCH_NOT_GROWN = {("1", "3", "14"), ("2", "1", "8")}
+# The requests for crops that their location does not grow are listed here.
+BATCH_NOT_GROWN = {("1", "2", "8"), ("1", "3", "14"), ("1", "9", "6"), ("2", "1", "8")}
 
 BATCH_REQUESTS = [
     ("1", "1", "5", "35", "200"),       # winter cereals, Chateaudun
     ("1", "2", "5", "25", "1.5"),       # winter cereals, Hamburg, between 20 and 30 (winter pause)
     ("1", "2", "5", "65", "1"),         # winter cereals, Hamburg, flowering
-    ("1", "2", "8", "35", "200"),       # bushberries, Hamburg
+    ("1", "2", "8", "35", "200"),       # bushberries at Hamburg: not grown there
     ("1", "3", "20", "12", "0.25"),     # spring cereals, Jokioinen
     ("1", "3", "14", "35", "100"),      # maize at Jokioinen: not grown there
     ("1", "4", "16", "55.5", "2"),      # winter oilseed rape, Kremsmunster, fractional code
@@ -722,7 +803,7 @@ BATCH_REQUESTS = [
     ("1", "7", "24", "5", "150"),       # tomatoes, Porto, code before emergence
     ("1", "8", "12", "89.9", "1000"),   # cotton, Sevilla, fractional near harvest
     ("1", "8", "4", "25", "60"),        # sugar beets, Sevilla, code the beet does not have
-    ("1", "9", "6", "51", "250"),       # field beans, Thiva
+    ("1", "9", "6", "51", "250"),       # field beans at Thiva: not grown there
     ("1", "9", "17", "99", "20"),       # onions, Thiva, last code
     ("1", "1", "9", "41", "0"),         # cabbage, Chateaudun, zero rate
     ("2", "1", "1", "30", "200"),       # spring cereals, D1
@@ -739,6 +820,11 @@ BATCH_REQUESTS = [
     ("2", "10", "3", "65", "600"),      # citrus, R4
     ("2", "10", "1", "31", "100"),      # spring cereals, R4
     ("2", "1", "8", "35", "200"),       # hops at D1: not grown there
+    # kept last, so that the requests above keep their record numbers
+    ("1", "3", "8", "35", "200"),       # bushberries, Jokioinen
+    ("1", "1", "27", "41", "100"),      # cabbage (2nd), Chateaudun
+    ("1", "9", "26", "65", "2"),        # vegetable beans (2nd), Thiva
+    ("1", "8", "5", "25", "1.5"),       # winter cereals, Sevilla, spring point estimated
 ]
 
 
@@ -774,13 +860,38 @@ def check_crop_dates(compartment, crops, locations):
             dated = [k for k, _ in days]
             check(len(dated) >= 2, "%s at %s has fewer than two dated stages" % (c.name, loc))
             for k in (0, 1, 2, 10):
-                check(k in dated, "%s at %s: column %d undated" % (c.name, loc, k))
+                check(k in dated or k not in listed,
+                      "%s at %s: column %d undated" % (c.name, loc, k))
             check(any(code in c.codes for code in (90, 91)),
                   "%s: harvest dated but 90/91 not possible" % c.name)
             if est.winter:
                 check(est.columns[10] > 365, "%s at %s: winter crop harvested in year 1"
                       % (c.name, loc))
         check(any(c.grown[loc] for loc in locations), "%s is grown nowhere" % c.name)
+
+
+def check_chateaudun_sources(facts, gw, sw):
+    """The surface-water estimates that draw on Chateaudun take its FOCUS groundwater calendars;
+    for every crop they take, these have the emergence, maximum canopy and harvest of its MACRO In
+    FOCUS calendar too (the README says so)."""
+    macro = {r["focus_crop"]: r for r in facts.gw_macro
+             if r["location"] == "Chateaudun" and r["status"] == "found"}
+    for c in sw:
+        for sc, est in c.estimates.items():
+            if est.method == "typical" or est.source not in ("Chateaudun", "Chateaudun (2nd)"):
+                continue
+            planting = 2 if est.source.endswith("(2nd)") else 1
+            g = [x for x in gw
+                 if x.key == c.key and x.planting == planting and "Chateaudun" in x.records]
+            check(len(g) == 1 and g[0].focus_crop in macro,
+                  "%s at %s: no Chateaudun calendar" % (c.name, sc))
+            r, rec = macro[g[0].focus_crop], g[0].records["Chateaudun"]
+            cols = ["emergence_date", "max_lai_date", "harvest_date"]
+            if planting == 2:
+                cols = ["crop2_" + x for x in cols]
+            other = cycle_record("", r[cols[0]], "", r[cols[1]], r[cols[2]], False)
+            check((other.e, other.m, other.h) == (rec.e, rec.m, rec.h),
+                  "%s at %s: the FOCUS and MACRO calendars of Chateaudun differ" % (c.name, sc))
 
 
 def check_interception(compartment, crops):
@@ -825,19 +936,30 @@ def check_text_rules(out):
 # ---------------------------------------------------------------------------
 # README of the data folder
 
-def readme_text(facts, gw, sw, estimator, rain_stats):
+def crop_table(w, heading, crops, locations, cell):
+    """A README table of crops (rows) by locations (columns), cell(crop, location) in each."""
+    w("| %s | " % heading + " | ".join(locations) + " |")
+    w("| --- |" + " --- |" * len(locations))
+    for c in crops:
+        w("| %s | " % c.name + " | ".join(cell(c, loc) for loc in locations) + " |")
+    w("")
+
+
+def readme_text(facts, gw, sw, calendars, rain_stats):
     t = []
     w = t.append
     w("# Default data of Tillora")
     w("")
     w("These tables are Tillora's own, generated by `tools/make_default_data.py` from the fact")
-    w("tables in `tools/facts/`. They are derived from public facts (the FOCUS crop calendars that")
-    w("public repositories expose, the FOCUS and EFSA interception tables, the FOCUS Chateaudun")
-    w("weather) and, where those are silent, from Tillora's own estimates described here. They")
-    w("are **not** an official FOCUS release: where a date, a crop presence or an interception")
-    w("value is marked as estimated, it is ours. Regenerate with")
-    w("`python3 tools/make_default_data.py`; `python3 tools/check_default_data.py` verifies that")
-    w("this folder equals a fresh generation byte for byte.")
+    w("tables in `tools/facts/`. The groundwater crop calendars of all nine locations, the")
+    w("calendars of D1..D6, those of maize and winter cereals in the runoff scenarios and the")
+    w("daily rain are FOCUS scenario facts found in public repositories (see Sources). What the")
+    w("facts do not give (the stages between their dates, the other crops of R1..R4, the")
+    w("interception of crops without a public value) is Tillora's own estimate, and this README")
+    w("says for every kind of cell which it is and how it was made. The tables are **not** an")
+    w("official FOCUS release. Regenerate with `python3 tools/make_default_data.py`;")
+    w("`python3 tools/check_default_data.py` verifies that this folder equals a fresh generation")
+    w("byte for byte.")
     w("")
     w("All tables are ASCII text with CR LF line ends. In the TAB-separated tables every field is")
     w("followed by one TAB, except the count alone on line 1 of the interception tables and the")
@@ -847,23 +969,55 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("")
     w("| file | origin |")
     w("| --- | --- |")
-    w("| `focus_gw_crop_calendar.tsv` | public: FOCUS groundwater crop list; Chateaudun emergence, spring restart, max LAI and harvest |")
+    w("| `focus_gw_crop_calendar_all.tsv` | public: every crop of the FOCUS groundwater scenario files at the nine locations: emergence, maximum canopy, senescence, harvest, the winter-crop line |")
+    w("| `focus_gw_daily_rain.tsv` | public: the daily FOCUS rain of the nine groundwater locations, years 07..26 |")
+    w("| `focus_gw_crop_calendar.tsv` | public: the MACRO In FOCUS calendars of Chateaudun: the spring restart of its winter cereals, and the check that the surface-water estimates see the same Chateaudun dates in either FOCUS model |")
     w("| `focus_sw_crop_calendar.tsv` | public: FOCUS surface-water crop lists of D1..D6, R1..R4; dates of D1..D6 |")
+    w("| `focus_sw_r_crop_calendar.tsv` | public: emergence, maximum canopy and harvest of maize at R1..R4 and of winter cereals at R1, R3, R4 |")
     w("| `focus_sw_r_emergence.tsv` | public: emergence days in R1..R4 for field beans, spring oilseed rape, leafy vegetables, vines |")
     w("| `efsa_interception.tsv` | public: FOCUS (2000) groundwater interception, EFSA (2014) subset, FOCUS Step 1-2 cover classes |")
-    w("| `focus_gw_rainfall.tsv`, `focus_gw_daily_rainfall_chateaudun.tsv` | public: monthly rain of Chateaudun and Sevilla, daily FOCUS rain of Chateaudun |")
-    w("| `locations.tsv` | Tillora's own: climate offsets and source scenarios per location |")
-    w("| `crops_gw.tsv`, `crops_sw.tsv` | Tillora's own: crop type, picture family, interception source, groundwater crop presence, surface-water crop numbers |")
+    w("| `crops_gw.tsv`, `crops_sw.tsv` | Tillora's own: the crop rows and their order, the FOCUS name of each groundwater crop, crop type, picture family, interception source, surface-water crop numbers |")
+    w("| `locations.tsv` | Tillora's own: location codes; climate offsets and source scenarios of the surface-water estimates |")
     w("| `phenology_types.tsv` | Tillora's own reading of the BBCH monograph: possible codes, sowing and BBCH 10 offsets per type |")
     w("| `perennial_offsets.tsv`, `typical_perennial.tsv`, `typical_annual.tsv` | Tillora's own typical phenology |")
     w("| `interception_own.tsv` | Tillora's own interception of apples, bushberries, citrus and vines (groundwater) |")
-    w("| `rain_generator.tsv` | Tillora's own rain-generator settings; annual totals are the FOCUS figures |")
+    w("")
+    w("## Sources")
+    w("")
+    w("- FOCUS PELMO 6.6.4 scenario folder (crop files and climate files of the nine groundwater")
+    w("  locations), copied from a FOCUS PELMO installation into `github:reyemDarnok/active-learning`")
+    w("  (commit f45d3e7c, folder `specific_work/pelmo/compound.koc/0/FOCUS/sample/FOCUS/`):")
+    w("  `focus_gw_crop_calendar_all.tsv` and `focus_gw_daily_rain.tsv`. Cross-checked against")
+    w("  seven FOCUS PELMO 5.5.3 scenario files in `github:jranke/pfm` and three FOCUS PEARL input")
+    w("  files (same emergence and harvest dates), and against the Chateaudun rain of MACRO In FOCUS")
+    w("  (same 20-year mean). Crop records past year 66 of the FOCUS files have broken year fields")
+    w("  and were left out of the facts; years 1 to 66 repeat one pattern.")
+    w("- FOCUS PRZM-SW 4.3.1 inputs of SWASH projects in `github:sreyem/transfer`: maize from commit")
+    w("  80ca04b6aef8, `FFA_st.zip!FFA_st/PRZM/maize/R<n>-MZ-.INP`; winter cereals from commit")
+    w("  4911b01331e4, `VFSmod_JW.7z!VFSmod/PRZM/cereals_winter/R<n>-CW-.INP`:")
+    w("  `focus_sw_r_crop_calendar.tsv`.")
+    w("- The MACRO In FOCUS 5.5.4 crop database, `github:julienmoeys/macrounchained` (commit 9f47c80,")
+    w("  `inst/focus_scenario/5.5.4/crops/crops_utf8.csv`): the D1..D6 dates of")
+    w("  `focus_sw_crop_calendar.tsv` and the Chateaudun dates of `focus_gw_crop_calendar.tsv`.")
+    w("- The FOCUS groundwater crop names: `github:jranke/pfm` (commit b380552,")
+    w("  `R/FOCUS_PELMO_data.R`).")
+    w("- The crops of R1..R4: the `cropXScenarios` list of a public VB.NET FOCUS surface-water")
+    w("  module (search-index file id 14348880747; the index does not name its repository).")
+    w("- The R1..R4 emergence days of `focus_sw_r_emergence.tsv`: the Pesticide Application Timer")
+    w("  input summaries (PAT.TXT) of public FOCUS Step 3 runs.")
+    w("- Interception: FOCUS (2000) groundwater report Table 1.6 as reproduced in EPPO Standard")
+    w("  PP 1/207(2), Appendix 2, Table 1; EFSA (2014), EFSA Journal 12(5):3662, subset as encoded")
+    w("  in `github:jranke/pfm` (commit 49285cb, `inst/data_generation/EFSA_GW_interception.R`); the")
+    w("  FOCUS Step 1-2 scenario file as extracted in `github:jranke/pfm` (commit 49285cb,")
+    w("  `data/FOCUS_Step_12_scenarios.RData`).")
+    w("- BBCH codes: Meier, U. (ed.) 2001, *Growth stages of mono- and dicotyledonous plants*,")
+    w("  2nd ed., BBA.")
     w("")
     w("## Files")
     w("")
     w("| file | content |")
     w("| --- | --- |")
-    w("| `BBCH_GW_<location>.tab` (9) | stage dates of the %d FOCUS groundwater crops at one groundwater location |" % len(gw))
+    w("| `BBCH_GW_<location>.tab` (9) | stage dates of the %d groundwater crop rows at one groundwater location |" % len(gw))
     w("| `BBCH_SW_<scenario>.tab` (10) | stage dates of the %d surface-water crop rows at one scenario D1..D6, R1..R4 |" % len(sw))
     w("| `crop_GW_Interception.Tab`, `crop_SW_Interception.Tab` | interception (%) at BBCH codes 0..99 and the possible BBCH codes of each crop |")
     w("| `picture_GW.tab`, `picture_SW.tab` | plant picture number per BBCH code and crop |")
@@ -876,23 +1030,101 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("Dates are dd.mm.yy in a two-year crop cycle (yy 01 = the year of emergence, 02 = the")
     w("following year; 365-day years). \"not def.\" marks a stage that the crop does not have")
     w("(its family has no such principal stage) and every stage of a crop that the location does")
-    w("not grow. The last field is the hibernation flag: 1 for crops that emerge in autumn and")
-    w("restart growth in spring (winter cereals, winter oilseed rape, the winter field beans of D2")
-    w("and the winter-grown bulb vegetables (2nd) of D6), else 0.")
+    w("not grow. The last field is the hibernation flag: 1 for the winter crops that emerge in")
+    w("autumn and restart growth in spring (winter cereals and winter oilseed rape wherever they")
+    w("grow, also where their spring point is estimated; the winter field beans of D2 and the")
+    w("winter-grown bulb vegetables (2nd) of D6), else 0. The sugar beets of Sevilla, sown in")
+    w("autumn and harvested in July, are no winter crop: FOCUS gives them no winter pause, and")
+    w("beet has no codes 21 to 29 for the flag to act on.")
     w("")
-    w("Crop order: groundwater = the order of the FOCUS groundwater crop list in")
-    w("`focus_gw_crop_calendar.tsv` (Apples, Grass and alfalfa, Potatoes, Sugar beets, Winter")
-    w("cereals, then the others alphabetically); surface water = alphabetical by the FOCUS")
+    first = [c.name for c in gw if c.planting == 1]
+    second = [c.name for c in gw if c.planting == 2]
+    w("Crop order, groundwater: the %d crops of the FOCUS groundwater crop list (Apples, Grass and" % len(first))
+    w("alfalfa, Potatoes, Sugar beets, Winter cereals, then the others alphabetically), then the")
+    w("second crops of the year, " + ", ".join("\"%s\"" % n for n in second) + ", in the")
+    w("order of their first crops. The second crops come last so that crop positions 1 to %d, which" % len(first))
+    w("users' `bbch.in` files name, stay the same crops. A second-crop row is \"not def.\" at every")
+    w("location without a second crop of that crop. Surface water: alphabetical by the FOCUS")
     w("surface-water crop name, a second planting directly after the first as a crop of its own")
     w("(\"... (2nd)\").")
     w("")
-    w("### Anchors")
+    w("## Groundwater: the FOCUS calendars")
     w("")
-    w("Each crop cycle has the anchors of the FOCUS crop calendars: emergence (E), spring restart")
-    w("of winter crops (S), maximum LAI (M) and harvest (H). The columns follow from them:")
+    w("A crop is grown at a location exactly when the FOCUS scenario folder has a crop file for it")
+    w("there (`focus_gw_crop_calendar_all.tsv`); every other crop is \"not def.\" in every stage.")
+    w("Each crop record gives emergence, maturation, senescence and harvest. They are read as:")
+    w("")
+    w("- emergence = BBCH 09, in cycle year 01;")
+    w("- maturation = the date of maximum canopy (an interpretation: it is what the MACRO In FOCUS")
+    w("  calendars call the date of maximum LAI, and the FOCUS PEARL files agree); it is an anchor")
+    w("  of the annual crops and of grass (below);")
+    w("- harvest = BBCH 90, in the cycle year the FOCUS year field gives it;")
+    w("- senescence is not used: the table has no column for it.")
+    w("")
+    if calendars.broken:
+        w("Broken year fields. The FOCUS citrus files give the year of the harvest as 98 and of the")
+        w("senescence as 98 or 199, which no two-year crop cycle can mean. They are read as the year")
+        w("of emergence (the conservative reading: the citrus season 1 January to 31 December of one")
+        w("year), here: " + "; ".join(calendars.broken) + ".")
+        w("")
+    w("Winter crops (winter cereals, winter oilseed rape) have a spring point S, the restart of")
+    w("growth after winter. It is BBCH 30, and BBCH 20 lies 14 days after emergence, so that the")
+    w("winter pause between them is the same kind of pause for every winter crop (the program")
+    w("counts codes 21 to 29 of a crop with the hibernation flag back from the day of BBCH 30).")
+    w("S is taken, in this order:")
+    w("")
+    w("1. from the \"winter crop\" line of the FOCUS crop file, whose first value reads as a")
+    w("   spring date dd.mm (an interpretation: the restart of growth in spring);")
+    w("2. where the file has no such line, from the MACRO In FOCUS calendar of the same crop at the")
+    w("   same site, if its emergence, maximum canopy and harvest equal the FOCUS ones (Chateaudun")
+    w("   itself; D6, which lies at Thiva);")
+    w("3. else it is estimated: midway between BBCH 20 (emergence + 14 days) and the maximum")
+    w("   canopy, rounded to whole days, halves up. These are crops of the southern sites with")
+    w("   mild winters, Porto and Sevilla, whose FOCUS crop files give them no winter pause.")
+    w("")
+    w("| location | crop | S | from |")
+    w("| --- | --- | --- | --- |")
+    for loc in GW_LOCATIONS:
+        for c in gw:
+            rec = c.records.get(loc)
+            if rec is not None and rec.winter:
+                w("| %s | %s | %s | %s |" % (loc, c.name, stage_text(rec.s)[:5], rec.spring))
+    w("")
+    w("Two crops a year. Where FOCUS grows a second crop of the same crop in the same year, it has")
+    w("a row of its own (see Crop order), dated from the second record like any annual crop, with")
+    w("its own emergence in cycle year 01:")
+    w("")
+    for c in gw:
+        if c.planting == 2:
+            spans = ["%s %s..%s" % (loc, stage_text(r.e)[:5], stage_text(r.h)[:5])
+                     for loc, r in sorted(c.records.items(), key=lambda x: GW_LOCATIONS.index(x[0]))]
+            w("- %s: %s." % (c.name, ", ".join(spans)))
+    w("")
+    w("Perennial crops:")
+    w("")
+    w("- Apples, bushberries, vines: emergence = bud burst, harvest = the end of leaf cover, as the")
+    w("  MACRO In FOCUS calendars of Chateaudun read them; the maximum canopy is not an anchor")
+    w("  (these crops flower before their full canopy).")
+    w("- Strawberries: emergence = the start of growth (new leaves), harvest = the end of the")
+    w("  season; the maximum canopy is not an anchor.")
+    w("- Citrus: FOCUS gives the season 1 January to 31 December (canopy all year, maximum canopy")
+    w("  on 2 January). BBCH 09 is 1 January and BBCH 90 31 December; a stage before the season")
+    w("  cannot be placed in the crop cycle, so groundwater citrus has no codes 00 to 08 (its own")
+    w("  type `citrus`) and BBCH 00 is \"not def.\".")
+    w("- Grass and alfalfa: FOCUS splits the year into three or four cuts, each a record whose")
+    w("  maturation and harvest fall on the same day. The table has one row per crop, so it")
+    w("  describes one growth of the sward through the season: emergence = the start of the first")
+    w("  cut's growth, maximum canopy = the first cut's (at flowering, column 60), harvest = the")
+    w("  end of the last cut. The first cut's own harvest cannot be the harvest anchor, because it")
+    w("  falls on the day of its maximum canopy; the end of the last cut is the season's end, the")
+    w("  harvest reading of the other perennials. The cuts in between are not stages of their own.")
+    w("")
+    w("## Placing the stage columns")
+    w("")
+    w("From the anchors emergence (E), spring point (S), maximum canopy (M) and harvest (H):")
     w("")
     w("- 09 = E; 00 = E less the sowing offset of the family; 10 = E plus the BBCH 10 offset;")
-    w("- winter crops: 20 = E + 14 days, 30 = S (the spring point, cycle year 02);")
+    w("- winter crops: 20 = E + 14 days, 30 = S (cycle year 02);")
     w("- 60 = M for families that flower in the crop cycle; for sugar beet and the leafy, root and")
     w("  bulb vegetables (no flowering before harvest) M goes to 40 (development of the harvested")
     w("  part);")
@@ -900,20 +1132,17 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("- every other stage the family has lies evenly between the anchors around it (rounded to")
     w("  whole days, halves up).")
     w("")
-    w("Fruit trees, bushberries and vines do not follow this: flowering comes before full")
-    w("foliage. For pome/stone fruit and vines with dated facts, E is bud burst (the facts'")
-    w("emergence) and H the end of leaf cover (the facts' harvest); the other stages are placed at")
-    w("typical distances from them (`tools/facts/perennial_offsets.tsv`); BBCH 00 (dormant bud) is")
-    w("30 days before bud burst, but never before 1 January. Grass, bushberries, strawberries,")
-    w("hops, citrus and olives have no dated facts: their stages are typical dates of a reference")
-    w("location (`tools/facts/typical_perennial.tsv`), moved by the climate offsets below.")
-    w("Soybeans, tobacco and linseed, for which no scenario gives dates, use typical anchors of a")
-    w("reference location (`tools/facts/typical_annual.tsv`).")
+    w("Apples, bushberries, vines, strawberries and citrus (families with placement `offsets`)")
+    w("take only E and H; their other stages lie at typical distances from them")
+    w("(`tools/facts/perennial_offsets.tsv`); BBCH 00 (dormant bud) is 30 days before E, but never")
+    w("before 1 January. Surface-water crops without dated facts (grass, hops, citrus, olives of")
+    w("the D and R scenarios) take typical dates of a reference location")
+    w("(`tools/facts/typical_perennial.tsv`), moved by the climate offsets of the surface-water")
+    w("estimates; soybeans and tobacco in the R scenarios typical anchors")
+    w("(`tools/facts/typical_annual.tsv`).")
     w("")
-    w("### Per family")
-    w("")
-    w("| type | crops | sowing offset (days before E) | BBCH 10 offset (days after E) | M at column | principal stages |")
-    w("| --- | --- | --- | --- | --- | --- |")
+    w("| type | crops | placement | sowing offset (days before E) | BBCH 10 offset (days after E) | M at column | principal stages |")
+    w("| --- | --- | --- | --- | --- | --- | --- |")
     users = {}
     for c in gw + sw:
         users.setdefault(c.ptype, [])
@@ -922,64 +1151,116 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     for name, r in facts.types.items():
         cols = stage_columns_of(possible_codes(facts, name))
         stages = sorted({0 if k <= 1 else (k - 1 if k < 10 else 9) for k in cols})
-        w("| %s | %s | %s | %s | %s | %s |" % (
-            name, "; ".join(sorted(set(users.get(name, [])))),
-            r["sowing_offset_days"] if r["kind"] == "annual" else ("30 (dormancy)" if name in facts.perennial_offsets else "typical"),
-            r["bbch10_offset_days"] if r["kind"] == "annual" or name in facts.perennial_offsets else "typical",
-            r["max_lai_column"] if r["kind"] == "annual" else "-",
+        if r["placement"] == "anchors":
+            sow, off10 = r["sowing_offset_days"], r["bbch10_offset_days"]
+        elif r["placement"] == "offsets":
+            o = facts.perennial_offsets[name]
+            sow = "-" if o["c00"] == "-" else o["c00"][2:] + " (dormancy)"
+            off10 = o["c10"][2:]
+        else:
+            sow = off10 = "typical"
+        w("| %s | %s | %s | %s | %s | %s | %s |" % (
+            name, "; ".join(sorted(set(users.get(name, [])))), r["placement"], sow, off10,
+            r["max_lai_column"] if r["placement"] == "anchors" else "-",
             " ".join(str(s) for s in stages)))
     w("")
-    w("### Per location and scenario")
+    w("## Surface water")
     w("")
-    w("Where the facts give dates (Chateaudun for groundwater, D1..D6 for surface water) they are")
-    w("used as they are. Elsewhere the dates come from the first scenario of the location's source")
-    w("list that grows the crop, shifted by the difference of the climate offsets (offset of the")
-    w("target less offset of the source; positive = later). The shift moves S, M and H; for a")
-    w("winter crop it moves the autumn emergence the other way (a later spring goes with an")
-    w("earlier autumn). For R1..R4, where `focus_sw_r_emergence.tsv` gives an emergence day, the")
-    w("dated cycle (of any scenario) whose emergence lies nearest is moved as a whole so that its")
-    w("emergence falls on that day. R1's winter crops take the spring point of Kremsmunster.")
+    w("D1..D6 take the MACRO In FOCUS calendars as they are. R1..R4 have FOCUS calendars only for")
+    w("maize (R1..R4) and winter cereals (R1, R3, R4), from the PRZM inputs of")
+    w("`focus_sw_r_crop_calendar.tsv`: emergence, maximum canopy and harvest, read as in")
+    w("groundwater. They give no spring point: R1 takes that of Kremsmunster, R3 and R4 the")
+    w("midway estimate of the groundwater winter crops. Every other R crop is estimated: its")
+    w("dates come from the first scenario of the scenario's source list that grows the crop, shifted by the")
+    w("difference of the climate offsets (offset of the target less offset of the source; positive")
+    w("= later). The shift moves S, M and H; for a winter crop it moves the autumn emergence the")
+    w("other way (a later spring goes with an earlier autumn). Where `focus_sw_r_emergence.tsv`")
+    w("gives an emergence day, the dated cycle (of any scenario) whose emergence lies nearest is")
+    w("moved as a whole so that its emergence falls on that day. R1's winter crops take the spring")
+    w("point of Kremsmunster (its FOCUS winter-crop line). The sources are the D scenarios and the")
+    w("FOCUS groundwater calendars of Chateaudun; for every crop these estimates take from")
+    w("Chateaudun, its FOCUS calendar has the same emergence, maximum canopy and harvest as its")
+    w("MACRO In FOCUS calendar (the generator checks this), so the estimates stand on one reading")
+    w("of Chateaudun whichever FOCUS model is looked at.")
     w("")
-    w("| compartment | location | climate offset (days) | sources, in order (shift in days) |")
-    w("| --- | --- | --- | --- |")
+    w("| location | climate offset (days) | sources, in order (shift in days) |")
+    w("| --- | --- | --- |")
     for (comp, name), r in facts.locations.items():
+        if r["climate_offset_days"] == "-":
+            continue
         srcs = facts.sources(comp, name)
-        text = ", ".join("%s (%+d)" % (s, facts.offset(name) - facts.offset(s)) for s in srcs) or "facts"
-        w("| %s | %s | %s | %s |" % (comp, name, r["climate_offset_days"], text))
+        text = ", ".join("%s (%+d)" % (s, facts.offset(name) - facts.offset(s)) for s in srcs) or "-"
+        w("| %s | %s | %s |" % (name, r["climate_offset_days"], text))
     w("")
-    w("How each grown crop was dated (method: facts; neighbour = shifted from a source;")
-    w("r-emergence = moved onto the emergence day of the facts; typical = typical dates of a")
-    w("reference location; the number is the shift in days):")
+    w("Chateaudun and Piacenza appear only as reference locations of typical dates (offsets 0 and")
+    w("-10). Crop presence: the crop lists of `focus_sw_crop_calendar.tsv`; R1..R4 grow first")
+    w("plantings only (no second plantings are known there).")
     w("")
-    for comp, crops, locs in (("GW", gw, GW_LOCATIONS), ("SW", sw, SW_SCENARIOS)):
-        w("| %s crop | " % comp + " | ".join(locs) + " |")
-        w("| --- |" + " --- |" * len(locs))
-        for c in crops:
-            cells = []
-            for loc in locs:
-                e = c.estimates.get(loc)
-                if e is None:
-                    cells.append("-")
-                elif e.method == "facts":
-                    cells.append("facts")
-                else:
-                    cells.append("%s %s %+d" % (e.method.replace("+spring point of Kremsmunster", "+S(K)"), e.source, e.shift))
-            w("| %s | " % c.name + " | ".join(cells) + " |")
-        w("")
-    w("Crop presence: Chateaudun from the facts (a crop absent from the Chateaudun calendar is not")
-    w("grown there); D1..D6 and R1..R4 from the crop lists of `focus_sw_crop_calendar.tsv`, where")
-    w("R1..R4 grow first plantings only (no second plantings are known there). For the other")
-    w("eight groundwater locations no public crop list was found: the presence in")
-    w("`tools/facts/crops_gw.tsv` is Tillora's own choice by climate suitability.")
+    w("## How each grown crop was dated")
+    w("")
+    w("Groundwater (every anchor from the FOCUS calendar of the location): `E M H` = emergence,")
+    w("maximum canopy and harvest; `S` = spring point from the winter-crop line, `S(MACRO)` from")
+    w("MACRO In FOCUS, `s` estimated; `E H` = emergence and harvest only (typical distances);")
+    w("`E M H (cuts)` = grass, read from its cuts; `-` = not grown.")
+    w("")
+
+    def gw_cell(c, loc):
+        rec = c.records.get(loc)
+        if rec is None:
+            return "-"
+        if facts.types[c.ptype]["placement"] == "offsets":
+            return "E H"
+        if c.ptype == "grass":
+            return "E M H (cuts)"
+        if not rec.winter:
+            return "E M H"
+        return "E M H " + {SPRING_LINE: "S", SPRING_MIDWAY: "s"}.get(rec.spring, "S(MACRO)")
+
+    crop_table(w, "GW crop", gw, GW_LOCATIONS, gw_cell)
+
+    w("Surface water (method: facts; neighbour = shifted from a source; r-emergence = moved onto")
+    w("the emergence day of the facts; typical = typical dates of a reference location; the number")
+    w("is the shift in days; +S(K) = the spring point of Kremsmunster, +s = the spring point")
+    w("estimated midway between BBCH 20 and the maximum canopy):")
+    w("")
+
+    def sw_cell(c, loc):
+        e = c.estimates.get(loc)
+        if e is None:
+            return "-"
+        method = e.method.replace("+spring point of Kremsmunster", "+S(K)").replace(
+            "+estimated spring point", "+s")
+        return method if e.method.startswith("facts") else "%s %s %+d" % (method, e.source, e.shift)
+
+    crop_table(w, "SW crop", sw, SW_SCENARIOS, sw_cell)
+    w("## What is estimated")
+    w("")
+    w("Facts, in the stage-date tables: the crop presence everywhere; in groundwater BBCH 09, the")
+    w("column of the maximum canopy (60, or 40) of the annual crops and grass, BBCH 90, and BBCH 30")
+    w("of a winter crop where its S comes from the winter-crop line or MACRO In FOCUS; in D1..D6 and")
+    w("in the R crops marked \"facts\" the same columns from their calendars. Estimated (Tillora's")
+    w("own):")
+    w("")
+    w("- in every dated row, BBCH 00 (the sowing offset or the dormancy 30 days before E), BBCH 10")
+    w("  (the BBCH 10 offset), BBCH 20 of winter crops (E + 14 days) and every other column between")
+    w("  the anchors (evenly spaced, or at typical distances for the `offsets` families);")
+    w("- the spring point of the winter crops marked `s` or `+s` above, and of the R1 winter crops")
+    w("  (Kremsmunster's, `+S(K)`);")
+    w("- every date of the R crops not marked \"facts\" and every date of the crops marked")
+    w("  \"typical\" (surface-water grass, hops, citrus, olives, soybeans, tobacco);")
+    w("- the interception of apples, bushberries, citrus and vines in groundwater")
+    w("  (`tools/facts/interception_own.tsv`), and the mapping of the surface-water cover classes")
+    w("  to BBCH codes (below);")
+    w("- the possible codes and the pictures (Tillora's reading of the BBCH monograph).")
     w("")
     w("## Crop-interception and possible-stage tables")
     w("")
     w("Line 1 holds N, lines 2 and 3 headings, then N interception rows, one heading, N")
     w("possible-stage rows. Groundwater rows begin with the export flag (1 for every crop, since")
     w("every crop is grown somewhere) and the name; surface-water rows with the crop number, the")
-    w("planting number and the name. Crop numbers (surface water) are Tillora's own: the crops")
-    w("numbered 1..%d in list order, a second planting keeping the number of its crop with planting" % max(c.number for c in sw))
-    w("number 2. No crop has the number 99.")
+    w("planting number and the name. A second crop has the rows of its first crop. Crop numbers")
+    w("(surface water) are Tillora's own: the crops numbered 1..%d in list order, a second planting" % max(c.number for c in sw))
+    w("keeping the number of its crop with planting number 2. No crop has the number 99.")
     w("")
     w("Interception, groundwater: EFSA (2014) per BBCH decade for cereals, oilseed rape, beans,")
     w("peas and tomatoes; the FOCUS (2000) groundwater table (ranges 00-09, 10-19, 20-39, 40-89,")
@@ -1002,7 +1283,7 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("## Picture tables")
     w("")
     w("Picture = 10 x family + principal stage (code div 10) for every possible code, empty where")
-    w("the code is not possible. Families: " + ", ".join(sorted({"%s %d" % (c.name, c.family) for c in gw})) + ".")
+    w("the code is not possible. Families: " + ", ".join(sorted({"%s %d" % (c.name, c.family) for c in gw if c.planting == 1})) + "; a second crop has the pictures of its first crop.")
     w("Linseed uses the oilseed rape pictures and bushberries those of pome and stone fruit")
     w("(neither has a family of its own). Special pictures: 201 (seed in the soil) at code 00 and")
     w("202 (stubble) at codes 97-99 of annual crops; 203 (bare tree) at codes 00-03 and 97, 205")
@@ -1012,27 +1293,24 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
     w("## Climate files")
     w("")
     w("Line 1 is a heading; then one line per calendar day (366 in 1908, 1912, 1916, 1920 and")
-    w("1924): the date dd.mm.yy in characters 1-8, the day's rain in centimetres in characters")
-    w("10-18 (`%9.3f`). Chateaudun is the real FOCUS series (`focus_gw_daily_rainfall_chateaudun.tsv`,")
-    w("1907..1926, 29 February kept). The other eight are generated: a two-state wet/dry Markov")
-    w("chain per month and gamma-distributed amounts (own SplitMix64 generator and gamma sampler, a")
-    w("fixed seed per location, `tools/facts/rain_generator.tsv`), with the monthly shape of")
-    w("Chateaudun (Hamburg, Jokioinen, Kremsmunster, Okehampton, Piacenza) or of the Sevilla")
-    w("normals (Porto, Sevilla, Thiva), scaled so that the 20-year mean annual total matches the")
-    w("FOCUS figure. These series are synthetic, not FOCUS weather.")
+    w("1924): the date dd.mm.yy in characters 1-8 and the day's rain in centimetres in characters")
+    w("10-18, right-aligned. The rain is the FOCUS rain of the location, day for day, written with")
+    w("the very digits of the FOCUS climate files (`focus_gw_daily_rain.tsv`), so that characters")
+    w("10-18 read as a number give exactly the FOCUS value; the generator checks this for every")
+    w("day. The leap days are those of the FOCUS files. Nothing in these files is estimated.")
     w("")
-    w("| location | code | target (mm/yr) | 20-year mean in the files (mm/yr) | source |")
-    w("| --- | --- | --- | --- | --- |")
-    for name, code, target, mean, src in rain_stats:
-        w("| %s | %s | %s | %.1f | %s |" % (name, code, target, mean, src))
+    w("| location | code | 20-year mean of the files (mm/yr) |")
+    w("| --- | --- | --- |")
+    for name, code, mean in rain_stats:
+        w("| %s | %s | %.1f |" % (name, code, mean))
     w("")
     w("## bbch.in")
     w("")
     w("A header line and %d requests (compartment 1 = groundwater, 2 = surface water; location and" % len(BATCH_REQUESTS))
     w("crop positions 1-based in the order of these tables; BBCH code; nominal rate). They cover")
-    w("every groundwater location, both compartments, winter and spring crops, codes inside and")
-    w("outside the crops' codes, fractional codes and rates, and two crops not grown at the")
-    w("requested location.")
+    w("every groundwater location, both compartments, winter and spring crops, second crops,")
+    w("codes inside and outside the crops' codes, fractional codes and rates, and %d crops not" % len(BATCH_NOT_GROWN))
+    w("grown at the requested location.")
     w("")
     return "\n".join(t) + "\n"
 
@@ -1041,27 +1319,24 @@ def readme_text(facts, gw, sw, estimator, rain_stats):
 
 def build():
     facts = Facts()
-    est = Estimator(facts)
-    gw = gw_crops(facts)
+    calendars = GwCalendars(facts)
+    gw = gw_crops(facts, calendars)
     sw = sw_crops(facts)
+    est = Estimator(facts, gw)
 
     for c in gw:
-        for loc in GW_LOCATIONS:
-            if c.grown[loc]:
-                c.estimates[loc] = est.estimate("GW", loc, c.key, 1, c.ptype, c.codes)
+        for loc, rec in c.records.items():
+            c.estimates[loc] = gw_estimate(facts, c, rec)
         c.interception = gw_interception(facts, c)
-    for c in gw:
-        e = c.estimates.get("Kremsmunster")
-        if e is not None and e.winter:
-            est.spring_points[c.key] = e.columns[4]
     for c in sw:
         for sc in SW_SCENARIOS:
             if c.grown[sc]:
-                c.estimates[sc] = est.estimate("SW", sc, c.key, c.planting, c.ptype, c.codes)
+                c.estimates[sc] = est.estimate(sc, c.key, c.planting, c.ptype, c.codes)
         c.interception = sw_interception(facts, c)
 
     check_crop_dates("GW", gw, GW_LOCATIONS)
     check_crop_dates("SW", sw, SW_SCENARIOS)
+    check_chateaudun_sources(facts, gw, sw)
     check_interception("GW", gw)
     check_interception("SW", sw)
     check(len(gw) <= 101 and len(sw) <= 101, "too many crops")
@@ -1076,24 +1351,18 @@ def build():
     out.put("picture_GW.tab", picture_lines(gw))
     out.put("picture_SW.tab", picture_lines(sw))
 
-    rain_stats = []
-    series = {"C": chateaudun_rain(facts)}
-    rain_stats.append(("Chateaudun", "C", "648", None, "FOCUS daily series"))
-    for p in facts.rain_params:
-        series[p["code"]] = generated_rain(facts, p)
-        rain_stats.append((p["location"], p["code"], p["annual_mm"], None,
-                           "generated, shape of " + p["monthly_shape_from"]))
+    series = focus_rain(facts)
+    check(sorted(series) == sorted(facts.locations[("GW", l)]["code"] for l in GW_LOCATIONS),
+          "climate series do not match the locations")
     stats = []
-    for name, code, target, _, src in rain_stats:
-        total = sum(sum(v) for v in series[code].values()) / 10.0
-        mean = total / len(CLIMATE_YEARS)
-        check(abs(mean - float(target)) < 1.0, "%s: mean annual rain %.1f" % (name, mean))
-        stats.append((name, code, target, mean, src))
+    for name in GW_LOCATIONS:
+        code = facts.locations[("GW", name)]["code"]
+        total = sum(thousandths(t) for y in CLIMATE_YEARS for t in series[code][y])
+        # thousandths of a centimetre are hundredths of a millimetre
+        stats.append((name, code, total / 100.0 / len(CLIMATE_YEARS)))
         for y in CLIMATE_YEARS:
             out.put("climate files/%s_%02d.cli" % (code, y % 100),
                     climate_lines(name, y, series[code][y]))
-    check(sorted(series) == sorted(facts.locations[("GW", l)]["code"] for l in GW_LOCATIONS),
-          "climate series do not match the locations")
 
     lines = batch_lines()
     for req in BATCH_REQUESTS:
@@ -1107,7 +1376,7 @@ def build():
     out.put("bbch.in", lines)
 
     check_text_rules(out)
-    readme = readme_text(facts, gw, sw, est, stats)
+    readme = readme_text(facts, gw, sw, calendars, stats)
     out.files["README.md"] = readme  # plain LF text for people, not read by the program
     return out
 

@@ -221,13 +221,23 @@ const std::string kOldAnswers = "the answers of the run before\r\n";
 const std::vector<std::string> kOutputs = {kChateaudun, "BBCH_Hamburg (H).out",
                                            "BBCH_Jokioinen (J).out", "SWASH_BBCH.out", "bbch.out"};
 
-// What the runs of `p` write from many_requests(), file by file, with no limit in the way.
-std::map<std::string, std::string> whole_answers(const ProgramFolder& p) {
+// What the run `run_switch` of `p` writes from many_requests(), file by file, with no limit in the
+// way.
+std::map<std::string, std::string> outputs_of(const ProgramFolder& p, const char* run_switch) {
     TempFolder run;
     write_file(run / "bbch.in", many_requests());
-    for (const char* r : {"/B", "/G", "/S"}) EXPECT_EQ(p.run({r, run.path()}).status, 0) << r;
+    EXPECT_EQ(p.run({run_switch, run.path()}).status, 0) << run_switch;
+    std::map<std::string, std::string> outputs;
+    for (const std::string& n : names_in(run.path()))
+        if (n != "bbch.in") outputs[n] = read_file_bytes(run / n);
+    return outputs;
+}
+
+// What the runs of `p` write from many_requests(), file by file, with no limit in the way.
+std::map<std::string, std::string> whole_answers(const ProgramFolder& p) {
     std::map<std::string, std::string> answers;
-    for (const std::string& n : kOutputs) answers[n] = read_file_bytes(run / n);
+    for (const char* r : {"/B", "/G", "/S"}) answers.merge(outputs_of(p, r));
+    EXPECT_EQ(answers.size(), kOutputs.size());
     return answers;
 }
 
@@ -271,48 +281,71 @@ TEST(FullDisk, AnOutputTheDiskCannotHoldLeavesThePreviousFileAndTheFilesComplete
     }
 }
 
-TEST(FullDisk, AFileSizeLimitAnywhereInAnOutputLeavesThePreviousFile) {
-    // The limit stands in for a disk that fills up during the run, at any byte of an output.
-    ProgramFolder p;
-    const std::map<std::string, std::string> answers = whole_answers(p);
-    const std::string& first = answers.at(kChateaudun);
-    const std::string& batch = answers.at("bbch.out");
+TEST(FullDisk, AFileSizeLimitAnywhereInAnOutputLeavesThePreviousFileAndTheFilesCompletedBefore) {
+    // The limit stands in for a disk that fills up during the run, at any byte of an output. The
+    // program is started as from a shell after `ulimit -f`: a write past the limit raises
+    // SIGXFSZ, at its default disposition, which would end a program that left it so.
+    ProgramFolder p, with_default_data;
+    with_default_data.use_default_data();
+    const std::map<std::string, std::string> gw = outputs_of(p, "/G"), batch = outputs_of(p, "/B"),
+                                             default_gw = outputs_of(with_default_data, "/G");
+    const std::string& first = gw.at(kChateaudun);
+    const std::string& answers = batch.at("bbch.out");
     const std::size_t line_end_gw = first.find("\r\n", first.size() / 2) + 2;
-    const std::size_t line_end_batch = batch.find("\r\n", batch.size() / 2) + 2;
+    const std::size_t line_end_batch = answers.find("\r\n", answers.size() / 2) + 2;
+    // With the default data the fourth groundwater file is larger than each of the three before:
+    // a limit of the largest of those stops the fourth.
+    const std::vector<std::string> first_three = {kChateaudun, "BBCH_Hamburg (H).out",
+                                                  "BBCH_Jokioinen (J).out"};
+    const std::string fourth = "BBCH_Kremsmunster (K).out";
+    std::size_t largest_of_three = 0;
+    for (const std::string& n : first_three)
+        largest_of_three = std::max(largest_of_three, default_gw.at(n).size());
+    ASSERT_GT(default_gw.at(fourth).size(), largest_of_three);
     struct Case {
         std::string what;
         const char* run;
-        std::string output;
+        const std::map<std::string, std::string>& outputs;  // all that the run writes
+        const ProgramFolder& program;
         rlim_t limit;
-        bool fits;
+        std::string failing;                 // the output the limit stops; "" for none
+        std::vector<std::string> completed;  // the outputs that take their new answers
     };
     const Case cases[] = {
-        {"in the middle of a line", "/G", kChateaudun, 4000, false},
-        {"exactly at a line end", "/G", kChateaudun, line_end_gw, false},
-        {"one byte short", "/G", kChateaudun, first.size() - 1, false},
-        {"in the middle of a line", "/B", "bbch.out", 4000, false},
-        {"exactly at a line end", "/B", "bbch.out", line_end_batch, false},
-        {"one byte short", "/B", "bbch.out", batch.size() - 1, false},
-        {"exactly the whole file", "/B", "bbch.out", batch.size(), true},
+        {"in the middle of a line", "/G", gw, p, 4000, kChateaudun, {}},
+        {"exactly at a line end", "/G", gw, p, line_end_gw, kChateaudun, {}},
+        {"one byte short", "/G", gw, p, first.size() - 1, kChateaudun, {}},
+        {"of the largest of the first three files", "/G", default_gw, with_default_data,
+         largest_of_three, fourth, first_three},
+        {"in the middle of a line", "/B", batch, p, 4000, "bbch.out", {}},
+        {"exactly at a line end", "/B", batch, p, line_end_batch, "bbch.out", {}},
+        {"one byte short", "/B", batch, p, answers.size() - 1, "bbch.out", {}},
+        {"exactly the whole file", "/B", batch, p, answers.size(), "", {"bbch.out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.run) + ", a limit " + c.what);
         TempFolder run;
         write_file(run / "bbch.in", many_requests());
-        write_file(run / c.output, kOldAnswers);
+        std::vector<std::string> names = {"bbch.in"};
+        for (const auto& [n, bytes] : c.outputs) {
+            write_file(run / n, kOldAnswers);
+            names.push_back(n);
+        }
+        std::sort(names.begin(), names.end());
         RunOptions limit;
         limit.file_size_limit = c.limit;
-        const auto r = p.run({c.run, run.path()}, limit);
-        EXPECT_EQ(read_file_bytes(run / c.output), c.fits ? answers.at(c.output) : kOldAnswers);
-        if (c.fits) {
-            EXPECT_EQ(r.status, 0) << r.err;
-            continue;
+        const auto r = c.program.run({c.run, run.path()}, limit);
+        EXPECT_EQ(r.signal, 0) << "the run was ended by a signal";
+        EXPECT_EQ(r.status, c.failing.empty() ? 0 : 1);
+        EXPECT_EQ(r.err, c.failing.empty() ? ""
+                                           : "tillora: " + run / c.failing +
+                                                 ": cannot write: File too large; the previous "
+                                                 "file is kept\n");
+        for (const auto& [n, bytes] : c.outputs) {
+            const bool completed =
+                std::find(c.completed.begin(), c.completed.end(), n) != c.completed.end();
+            EXPECT_EQ(read_file_bytes(run / n), completed ? bytes : kOldAnswers) << n;
         }
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "tillora: " + run / c.output +
-                             ": cannot write: File too large; the previous file is kept\n");
-        std::vector<std::string> names = {c.output, "bbch.in"};
-        std::sort(names.begin(), names.end());
         EXPECT_EQ(names_in(run.path()), names);
     }
 }
@@ -321,10 +354,7 @@ TEST(FullDisk, AFileSizeLimitAnywhereInAnOutputLeavesThePreviousFile) {
 // folder's entries out to it fail, as they do on a failing disk, through a library loaded
 // into the program that makes those calls of the C library fail.
 RunOptions failing(const std::string& calls) {
-    RunOptions options;
-    options.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS,
-                           "TILLORA_FAIL=" + calls};
-    return options;
+    return with_failing_calls({"TILLORA_FAIL=" + calls});
 }
 
 TEST(FailingDisk, AnOutputWhoseDataCannotBeStoredIsAFaultAndTheOldFileStays) {
@@ -348,21 +378,64 @@ TEST(FailingDisk, AnOutputWhoseDataCannotBeStoredIsAFaultAndTheOldFileStays) {
               (std::vector<std::string>{kChateaudun, "SWASH_BBCH.out", "bbch.in", "bbch.out"}));
 }
 
-TEST(FailingDisk, ARunFolderWhoseNamesCannotBeStoredIsAFaultAfterTheFilesAreWhole) {
+TEST(FailingDisk, AnOutputThatCannotBeCreatedIsAFaultThatSaysWhetherThePreviousFileIsKept) {
+    // No file can be made, named or unnamed: a disk without a free inode.
     ProgramFolder p;
-    TempFolder run;
-    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
-    const std::pair<const char*, std::string> runs[] = {
-        {"/B", "bbch.out"}, {"/S", "SWASH_BBCH.out"}, {"/G", kChateaudun}};
-    const char* const fixtures[] = {"runs_batch", "runs_sw", "runs_gw"};
-    for (std::size_t i = 0; i < std::size(runs); ++i) {
-        const auto& [run_switch, output] = runs[i];
-        SCOPED_TRACE(run_switch);
-        const auto r = p.run({run_switch, run.path()}, failing("fsync"));
+    const struct {
+        const char* run;
+        std::string output;
+        bool before;  // whether the run finds a file of the output's name
+    } cases[] = {{"/B", "bbch.out", true},
+                 {"/B", "bbch.out", false},
+                 {"/S", "SWASH_BBCH.out", true},
+                 {"/S", "SWASH_BBCH.out", false},
+                 {"/G", kChateaudun, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + (c.before ? " over a file" : " with no file before"));
+        TempFolder run;
+        fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+        if (c.before) write_file(run / c.output, kOldAnswers);
+        const std::vector<std::string> names = names_in(run.path());
+        const auto r = p.run({c.run, run.path()}, failing("create"));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err,
-                  "tillora: " + run.path() + ": cannot flush the folder: Input/output error\n");
-        EXPECT_EQ(read_file_bytes(run / output), expected_output(fixtures[i], output));
+        EXPECT_EQ(
+            r.err,
+            "tillora: " + run / c.output + ": cannot create the file: No space left on device; " +
+                (c.before ? "the previous file is kept\n" : "no file is left under that name\n"));
+        EXPECT_EQ(names_in(run.path()), names);
+        if (c.before) {
+            EXPECT_EQ(read_file_bytes(run / c.output), kOldAnswers);
+        }
+    }
+}
+
+TEST(FailingDisk, AFolderFlushThatFailsIsAFaultAfterTheFilesAreWholeAndOneNotSupportedIsNone) {
+    // A flush of the run folder that the disk fails (EIO) ends the run after its files took
+    // their names; one that the file system does not offer for folders is no fault.
+    ProgramFolder p;
+    const struct {
+        const char* run;
+        std::vector<std::string> outputs;
+        const char* fixture;
+    } runs[] = {{"/B", {"bbch.out"}, "runs_batch"},
+                {"/S", {"SWASH_BBCH.out"}, "runs_sw"},
+                {"/G", {kChateaudun, "BBCH_Hamburg (H).out", "BBCH_Jokioinen (J).out"}, "runs_gw"}};
+    const std::pair<const char*, std::string> causes[] = {
+        {"EIO", "Input/output error"}, {"EINVAL", ""}, {"ENOTSUP", ""}, {"ENOSYS", ""}};
+    for (const auto& [error, fault] : causes) {
+        TempFolder run;
+        fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+        for (const auto& [run_switch, outputs, bytes_of] : runs) {
+            SCOPED_TRACE(std::string(run_switch) + ", the folder's flush failing with " + error);
+            const auto r = p.run({run_switch, run.path()}, failing(std::string("fsync:") + error));
+            EXPECT_EQ(r.status, fault.empty() ? 0 : 1);
+            EXPECT_EQ(r.err, fault.empty() ? ""
+                                           : "tillora: " + run.path() +
+                                                 ": cannot flush the folder: " + fault + "\n");
+            for (const std::string& output : outputs)
+                EXPECT_EQ(read_file_bytes(run / output), expected_output(bytes_of, output))
+                    << output;
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -99,18 +98,10 @@ TEST(ConcurrentRuns, TwoBatchRunsInOneFolderEachWriteAWholeFileOfTheirOwn) {
     }
 }
 
-// A program folder with the default data instead of the small run tables.
-void use_default_data(const ProgramFolder& p) {
-    for (const auto& e : fs::directory_iterator(p.path()))
-        if (e.path().filename() != "tillora") fs::remove_all(e.path());
-    copy_tree(std::string(TILLORA_SOURCE_DIR) + "/data", p.path());
-    fs::remove(p / "bbch.in");
-}
-
 TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThem) {
     ProgramFolder p, q;
-    use_default_data(p);
-    use_default_data(q);
+    p.use_default_data();
+    q.use_default_data();
     use_other_dates(q, "BBCH_GW_Chateaudun.tab");
     TempFolder run;
     std::vector<std::string> of_p, of_q;
@@ -132,13 +123,18 @@ TEST(ConcurrentRuns, TwoGroundwaterExportsWithOtherTablesLeaveTheFilesOfOneOfThe
     }
 }
 
+// Each run with one of its outputs and the fixture that holds that output's bytes.
+const struct {
+    const char* run;
+    const char* output;
+    const char* fixture;
+} kRunsWithAnOutput[] = {{"/B", "bbch.out", "runs_batch"},
+                         {"/G", "BBCH_Hamburg (H).out", "runs_gw"},
+                         {"/S", "SWASH_BBCH.out", "runs_sw"}};
+
 TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
     ProgramFolder p;
-    const std::pair<const char*, const char*> runs[] = {
-        {"/B", "bbch.out"}, {"/G", "BBCH_Hamburg (H).out"}, {"/S", "SWASH_BBCH.out"}};
-    const char* const fixtures[] = {"runs_batch", "runs_gw", "runs_sw"};
-    for (std::size_t i = 0; i < std::size(runs); ++i) {
-        const auto [run_switch, output] = runs[i];
+    for (const auto& [run_switch, output, bytes_of] : kRunsWithAnOutput) {
         SCOPED_TRACE(run_switch);
         TempFolder run;
         fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
@@ -166,7 +162,32 @@ TEST(RunFolderLock, ARunWaitsForItWritingNothingSaysSoAndThenCompletes) {
         const auto r = started.wait();
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, waiting_line(run.path()));
-        EXPECT_EQ(read_file_bytes(run / output), expected_output(fixtures[i], output));
+        EXPECT_EQ(read_file_bytes(run / output), expected_output(bytes_of, output));
+    }
+}
+
+TEST(RunFolderLock, AUserWhoMayOnlyReadTheFolderCannotHoldARun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can hold the lock as another user";
+    ProgramFolder p;
+    TempFolder run;
+    fs::copy_file(fixture("runs_batch") + "/bbch.in", run / "bbch.in");
+    // Root's folder, which nobody may read but not write; he takes its lock all the same.
+    fs::permissions(run.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    const FolderLock reader(run.path(), kNobody);
+    for (const auto& [run_switch, output, bytes_of] : kRunsWithAnOutput) {
+        SCOPED_TRACE(run_switch);
+        // A bound on the hang, with room for all three runs in the test's time limit.
+        RunOptions options;
+        options.timeout_seconds = 30;
+        const auto r = p.run({run_switch, run.path()}, options);
+        EXPECT_FALSE(r.hung) << "a reader's lock held the run";
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(file_exists(run / output) &&
+                    read_file_bytes(run / output) == expected_output(bytes_of, output))
+            << output << " is not the whole new file";
     }
 }
 
@@ -191,22 +212,11 @@ struct KillPoint {
     }
 };
 
-// Whether `name` is what ReplacingFile leaves of a file on its way to one of `outputs` when its
-// run dies: ".", the output's name, ".tillora-" and six letters or digits.
-bool is_leftover(const std::string& name, const std::vector<std::string>& outputs) {
-    return std::any_of(outputs.begin(), outputs.end(), [&](const std::string& out) {
-        const std::string head = "." + out + ".tillora-";
-        return name.size() == head.size() + 6 && name.compare(0, head.size(), head) == 0 &&
-               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
-                           [](unsigned char c) { return std::isalnum(c) != 0; });
-    });
-}
-
 TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear) {
     // The default data: the exports take several blocks of writes, a groundwater export nine
     // files.
     ProgramFolder p;
-    use_default_data(p);
+    p.use_default_data();
     // A batch whose answers take several blocks, so that a write is in the middle of the file.
     const std::string input = requests(3000, "1\t2\t1\t35\t200");
     // The whole answers of each run, from a run that nothing stopped.
@@ -273,10 +283,8 @@ TEST(KilledRuns, LeaveThePreviousOutputsUntouchedAndNothingALaterRunDoesNotClear
         for (const std::string& name : look_alikes) write_file(run / name, "the user's own\r\n");
         const std::vector<std::string> names = names_in(run.path());
 
-        RunOptions killed;
-        killed.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS,
-                              "TILLORA_KILL_AT=" + point.setting()};
-        const auto r = p.run({point.run, run.path()}, killed);
+        const auto r = p.run({point.run, run.path()},
+                             with_failing_calls({"TILLORA_KILL_AT=" + point.setting()}));
         // A point the run never reached lets it end by itself.
         EXPECT_TRUE(r.signal == SIGKILL && !r.hung)
             << "the run was not killed there: exit status " << r.status << ", signal " << r.signal

@@ -50,6 +50,13 @@ TEST_F(DefaultData, LocationsAndDefaultSelections) {
     EXPECT_EQ(w.Standort[0].text(), "Hamburg");
     EXPECT_EQ(w.Kultur[0].selected(), 7);
     EXPECT_EQ(w.Kultur[0].count(), w.t.Anzahl_Kulturen);
+    // The default crop, bushberries, is grown only at Jokioinen: at Hamburg it lists no code and
+    // shows no date; at Jokioinen it does.
+    EXPECT_EQ(w.Kultur[0].text(), "Bushberries");
+    EXPECT_EQ(w.L_BBCH_Kode[0].count(), 0);
+    EXPECT_TRUE(w.L_abs_Datum.caption().empty());
+    choose_location(2);
+    EXPECT_GT(w.L_BBCH_Kode[0].count(), 0);
     EXPECT_FALSE(w.L_abs_Datum.caption().empty());
     w.Compartment_Click(1);
     const std::vector<std::string> sw{"D1", "D2", "D3", "D4", "D5", "D6", "R1", "R2", "R3", "R4"};

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -24,6 +27,13 @@ ProgramFolder::ProgramFolder() {
     write_climate_files(folder_.path());
 }
 
+void ProgramFolder::use_default_data() const {
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+        if (e.path().filename() != "tillora") std::filesystem::remove_all(e.path());
+    copy_tree(std::string(TILLORA_SOURCE_DIR) + "/data", path());
+    std::filesystem::remove(folder_ / "bbch.in");
+}
+
 std::string ProgramFolder::window_module() const {
     const std::string built = TILLORA_WINDOW_MODULE;
     return built.empty() ? "" : folder_ / std::filesystem::path(built).filename();
@@ -38,6 +48,30 @@ ProgramFolder::Result ProgramFolder::run(const std::vector<std::string>& args,
                                          const RunOptions& options) const {
     return start(args, options).wait();
 }
+
+RunOptions with_failing_calls(const std::vector<std::string>& settings) {
+    RunOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + TILLORA_FAILING_CALLS};
+    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
+    return options;
+}
+
+namespace {
+
+// In the child that becomes the program: the signal dispositions a user's shell gives the
+// programs it starts, every signal at its default and none blocked.
+void take_the_shells_signal_dispositions() {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigemptyset(&default_action.sa_mask);
+    for (int s = 1; s < NSIG; ++s)
+        if (s != SIGKILL && s != SIGSTOP) (void)::sigaction(s, &default_action, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
 
 ProgramFolder::Started ProgramFolder::start(const std::vector<std::string>& args,
                                             const RunOptions& options) const {
@@ -70,13 +104,13 @@ ProgramFolder::Started ProgramFolder::start_program(const std::string& program,
         ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
         for (const std::string& setting : options.environment)
             ::putenv(const_cast<char*>(setting.c_str()));
+        take_the_shells_signal_dispositions();
         if (options.file_size_limit != RLIM_INFINITY) {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{options.file_size_limit, options.file_size_limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        if (options.as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(126);
+        if (options.umask) ::umask(*options.umask);
+        if (options.as_nobody && ::geteuid() == 0 && !become_user(kNobody)) ::_exit(126);
         // It ends with the test (set after the change of user, which clears the setting).
         end_with_the_test(test);
         if (::chdir(options.directory.c_str()) != 0) ::_exit(125);
@@ -92,7 +126,10 @@ ProgramFolder::Started::Started(Started&& other) noexcept
     : pid_(other.pid_),
       out_(std::move(other.out_)),
       err_(std::move(other.err_)),
-      timeout_(other.timeout_) {
+      timeout_(other.timeout_),
+      ended_(other.ended_),
+      status_(other.status_),
+      usage_(other.usage_) {
     other.pid_ = -1;
 }
 
@@ -103,30 +140,55 @@ ProgramFolder::Started::~Started() {
     }
 }
 
+bool ProgramFolder::Started::wait_until_stopped() {
+    if (pid_ <= 0 || ended_) return false;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::wait4(pid_, &status, WUNTRACED, &usage_);
+        if (done == pid_) break;
+        if (errno != EINTR) return false;
+    }
+    if (WIFSTOPPED(status)) return true;
+    ended_ = true;
+    status_ = status;
+    return false;
+}
+
+void ProgramFolder::Started::resume() const {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 ProgramFolder::Result ProgramFolder::Started::wait() {
     Result r;
     if (pid_ <= 0) return r;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+    while (!ended_) {
+        const pid_t done = ::wait4(pid_, &status_, WNOHANG, &usage_);
         if (done == pid_) break;
         if (std::chrono::steady_clock::now() > until) {
             ::kill(pid_, SIGKILL);
-            ::wait4(pid_, &status, 0, &usage);
+            ::wait4(pid_, &status_, 0, &usage_);
             r.hung = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     pid_ = -1;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    r.status = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    r.signal = WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
     r.out = read_file_bytes(out_);
     r.err = read_file_bytes(err_);
-    r.peak_kib = usage.ru_maxrss;
+    r.peak_kib = usage_.ru_maxrss;
     return r;
+}
+
+bool is_leftover(const std::string& name, const std::vector<std::string>& outputs) {
+    return std::any_of(outputs.begin(), outputs.end(), [&](const std::string& out) {
+        const std::string head = "." + out + ".tillora-";
+        return name.size() == head.size() + 6 && name.compare(0, head.size(), head) == 0 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    });
 }
 
 FolderLock::FolderLock(const std::string& folder)
@@ -134,9 +196,43 @@ FolderLock::FolderLock(const std::string& folder)
     if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << folder;
 }
 
+FolderLock::FolderLock(const std::string& folder, uid_t user) {
+    // The child says through the pipe whether it holds the lock (1) or could not take it (0).
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "cannot lock " << folder << " as uid " << user;
+        return;
+    }
+    const pid_t test = ::getpid();
+    holder_ = ::fork();
+    if (holder_ == 0) {
+        char held = 0;
+        if (become_user(user)) {
+            end_with_the_test(test);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        }
+        (void)!::write(pipe[1], &held, 1);
+        if (held)
+            for (;;) ::pause();  // until it is killed
+        ::_exit(1);
+    }
+    ::close(pipe[1]);
+    char held = 0;
+    if (holder_ < 0 || ::read(pipe[0], &held, 1) != 1 || !held)
+        ADD_FAILURE() << "cannot lock " << folder << " as uid " << user;
+    ::close(pipe[0]);
+}
+
 void FolderLock::release() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (holder_ > 0) {
+        ::kill(holder_, SIGKILL);
+        while (::waitpid(holder_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    holder_ = -1;
 }
 
 namespace {

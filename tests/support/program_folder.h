@@ -4,6 +4,7 @@
 // files of a heading line beside it.
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,23 @@
 
 namespace tillora::test {
 
-// How the program is started.
+// How the program is started. It starts as a user's shell starts it: every signal at its default
+// disposition and none blocked, whatever the test's own are.
 struct RunOptions {
-    std::string directory = "/";             // the current directory it starts in
-    int timeout_seconds = 30;                // a run still going then is killed and counts as hung
-    rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored: a write past it fails
-    bool as_nobody = false;                // started as the user nobody when the tests run as root
+    std::string directory = "/";  // the current directory it starts in
+    int timeout_seconds = 30;     // a run still going then is killed and counts as hung
+    // The limit on the size of the files it writes, as `ulimit -f` sets it: a write past it
+    // raises SIGXFSZ, which the program meets at its default disposition, as from a shell.
+    rlim_t file_size_limit = RLIM_INFINITY;
+    std::optional<mode_t> umask;  // the umask it starts with; the test's own when not set
+    bool as_nobody =
+        false;  // started as the user nobody (no other groups) when the tests run as root
     std::vector<std::string> environment;  // further NAME=value settings
 };
+
+// Options that load the library of tests/preload/failing_calls.cpp into the program with the
+// settings given, e.g. "TILLORA_FAIL=fsync" or "TILLORA_STOP_AT=write:1:before".
+RunOptions with_failing_calls(const std::vector<std::string>& settings);
 
 class ProgramFolder {
 public:
@@ -28,6 +38,9 @@ public:
     std::string window_module() const;
     std::string operator/(const std::string& name) const { return folder_ / name; }
     const std::string& path() const { return folder_.path(); }
+    // Puts the default data of data/ (its climate files too, but not its bbch.in) in place of the
+    // small run tables, and removes the window module.
+    void use_default_data() const;
 
     struct Result {
         int status = -1;       // the exit status; -1 when it did not exit
@@ -47,12 +60,21 @@ public:
         pid_t pid() const { return pid_; }
         // What the program has written to standard error so far.
         std::string err_so_far() const { return read_file_bytes(err_); }
+        // Waits until the program stops (as at a stop point of the preload library): true then,
+        // false when it ended first. Like wait_until_waiting_for_lock, it does not wait for a
+        // time: the test's own time limit ends a program that never gets there.
+        bool wait_until_stopped();
+        // Lets a stopped program go on.
+        void resume() const;
         Result wait();
 
     private:
         pid_t pid_;
         std::string out_, err_;
         int timeout_;
+        bool ended_ = false;  // it ended while wait_until_stopped waited, with `status_`
+        int status_ = 0;
+        rusage usage_{};
     };
 
     // Runs the program from the root folder with no display and a Qt platform that does not
@@ -72,11 +94,19 @@ private:
     TempFolder scratch_;
 };
 
+// Whether `name` is a name of its own that a run gives a file on its way to one of `outputs`,
+// which a run that dies can leave: ".", the output's name, ".tillora-" and six letters or digits.
+bool is_leftover(const std::string& name, const std::vector<std::string>& outputs);
+
 // Holds the lock of a folder as a run holds its run folder's: a run started in the folder waits
 // for it until release() or the end of the object.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder);
+    // The same lock, taken and held by a child of the test that runs as the user `user` and opens
+    // the folder for reading only, as any user who may read the folder can. The child ends with
+    // release(), the object or the test.
+    FolderLock(const std::string& folder, uid_t user);
     ~FolderLock() { release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -84,6 +114,7 @@ public:
 
 private:
     int fd_ = -1;
+    pid_t holder_ = -1;  // the child that holds it for another user
 };
 
 // Waits until the started program `pid` is held waiting for the lock of `folder` (blocked in the

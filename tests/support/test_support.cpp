@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -103,6 +104,40 @@ void end_with_the_test(pid_t test) {
     if (::getppid() != test) ::raise(SIGKILL);
 }
 
+bool become_user(uid_t user) {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0;
+}
+
+namespace {
+
+// The wait status of the child `pid`, waited for through interruptions; -1 when it cannot be.
+int wait_status(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+}  // namespace
+
+int as_user(uid_t user, const std::function<int()>& fn) {
+    constexpr int kCannotBecome = 255;
+    const pid_t test = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!become_user(user)) ::_exit(kCannotBecome);
+        end_with_the_test(test);
+        ::_exit(fn());
+    }
+    const int status = pid < 0 ? -1 : wait_status(pid);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == kCannotBecome) {
+        ADD_FAILURE() << "the child that was to run as uid " << user << " did not end by itself "
+                      << "(wait status " << status << ")";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 int run_shell(const std::string& command) {
     const std::string script = "exec " + command;
     const pid_t test = ::getpid();
@@ -113,10 +148,7 @@ int run_shell(const std::string& command) {
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return status;
+    return wait_status(pid);
 }
 
 std::string fixture(const std::string& name) { return std::string(TILLORA_FIXTURES) + "/" + name; }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: temporary folders, writing and reading files, fixtures.
 #include <sys/types.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ std::string fault_message(Fn&& fn) {
 // ends, at its time limit too. A child whose test has already gone kills itself. A change of user
 // clears the setting: call it after one.
 void end_with_the_test(pid_t test);
+// The user nobody, whose group has the same number.
+constexpr uid_t kNobody = 65534;
+// In a child that root's test process forked: becomes the user `user`, in the group of the same
+// number and no other (root's own groups are dropped). False when that fails.
+bool become_user(uid_t user);
+// Runs `fn` as the user `user` (see become_user) in a child of the test that ends with the test,
+// and gives what `fn` returned, which must lie in 0..254; -1, with a test failure, when the child
+// could not become the user or did not end by itself.
+int as_user(uid_t user, const std::function<int()>& fn);
 // Runs `command` with the shell, which execs it: one program with its arguments and redirections,
 // which ends with the test (see end_with_the_test). Gives the wait status, as std::system does.
 int run_shell(const std::string& command);

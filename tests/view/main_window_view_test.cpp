@@ -221,9 +221,12 @@ TEST(MainWindowView, ResultFieldsLieOnTheLinesOfTheirCaptions) {
 
 TEST(MainWindowView, OkShowsTheGroundwaterResultWithChartAndPicture) {
     Window w;
-    // Behind the start screen the first result is already there.
+    // Behind the start screen the view shows the model's result. There is none at first: the
+    // default crop, bushberries, is grown only at Jokioinen, not at the default location.
     EXPECT_EQ(w.get<QLabel>("L_abs_Datum")->text(),
               QString::fromStdString(w.model.L_abs_Datum.caption()));
+    w.choose("Standort(0)", 2);
+    ASSERT_EQ(w.model.Standort[0].text(), "Jokioinen");
     w.click_ok();
 
     EXPECT_FALSE(w.view->control("Picture1")->isVisible());
