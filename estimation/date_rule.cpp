@@ -2,6 +2,7 @@
 // placed between their days in proportion to the BBCH distance.
 #include "estimation/date_rule.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -93,18 +94,23 @@ std::optional<DateRuleResult> estimate_date(const DateRuleInput& in) {
     r.T = t;
     r.table_date = t == J_lo || in.code_text == "90";
     // A winter crop's codes 21 to 29 lie one day each before the day of the upper stage.
+    auto number = [](FieldText& field, int v) {
+        field.set_size(static_cast<std::size_t>(
+            std::to_chars(field.room(), field.room() + FieldText::kRoom, v).ptr - field.room()));
+    };
+    auto date = [](FieldText& field, int w) { field.set_size(display_date(w, field.room())); };
     if (in.code > 20 && in.code < 30 && in.Kultur_Merker == 1) {
         const int H = in.code - 30 + J_up;
-        r.L_Julian = std::to_string(H);
-        r.L_abs_Datum = display_date(H);
-        r.L_rel_Datum_emergence = std::to_string((H + 365 - E) % 365);
-        r.L_rel_Datum_harvest = std::to_string(harvest_days((H + 365 - R) % 365));
+        number(r.L_Julian, H);
+        date(r.L_abs_Datum, H);
+        number(r.L_rel_Datum_emergence, (H + 365 - E) % 365);
+        number(r.L_rel_Datum_harvest, harvest_days((H + 365 - R) % 365));
     } else {
         // C++'s remainder takes the sign of the dividend.
-        r.L_Julian = std::to_string(t % 365);
-        r.L_abs_Datum = display_date(t);
-        r.L_rel_Datum_emergence = std::to_string(t - E);
-        r.L_rel_Datum_harvest = std::to_string(harvest_days(t % 365 - R));
+        number(r.L_Julian, t % 365);
+        date(r.L_abs_Datum, t);
+        number(r.L_rel_Datum_emergence, t - E);
+        number(r.L_rel_Datum_harvest, harvest_days(t % 365 - R));
     }
     return r;
 }

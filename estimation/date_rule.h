@@ -2,6 +2,7 @@
 // The date rule: a requested BBCH code for a crop at a location, bracketed between two dated
 // stages and interpolated with the BBCH distance on day numbers, gives the four date fields.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,12 +37,30 @@ struct DateRuleInput {
     std::int16_t Stadium_Spanne = 0;  // the width of the code block the distance tested last
 };
 
+// A field's text as the window shows it, a date or a number of days, kept where it stands: a
+// result is read once, into the window's labels.
+class FieldText {
+public:
+    operator std::string_view() const { return {text_, size_}; }
+    friend bool operator==(const FieldText& a, std::string_view b) {
+        return std::string_view(a) == b;
+    }
+    // Room for the longest text of a field, a display date or a whole number.
+    static constexpr std::size_t kRoom = 32;
+    char* room() { return text_; }
+    void set_size(std::size_t n) { size_ = static_cast<std::uint8_t>(n); }
+
+private:
+    char text_[kRoom];
+    std::uint8_t size_ = 0;
+};
+
 struct DateRuleResult {
     int T = 0;  // the estimated day number
     // True for a date of the tables (the day of the lower dated stage) or of code 90, which the
     // window shows in blue; false for an interpolated or extrapolated one, shown in magenta.
     bool table_date = true;
-    std::string L_abs_Datum, L_Julian, L_rel_Datum_emergence, L_rel_Datum_harvest;
+    FieldText L_abs_Datum, L_Julian, L_rel_Datum_emergence, L_rel_Datum_harvest;
     std::int16_t Stadium_Spanne = 0;  // as the distances left it
 };
 

@@ -91,6 +91,8 @@ std::string Datum(int w) { return date_text(w, ".01", ".02"); }
 
 std::string display_date(int w) { return date_text(w, ".2001", ".2002"); }
 
+std::size_t display_date(int w, char* text) { return date_text(w, ".2001", ".2002", text); }
+
 std::string Millenium(const std::string& s) {
     if (s.empty()) return s;
     const std::size_t at = s.size() >= 2 ? s.size() - 2 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Stage-date texts (dd.mm.yy, yy 01 or 02 for the cycle year), display dates (dd.mm.20yy),
 // day numbers (1..730 over two 365-day years) and stage columns (0..10).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ std::string Datum(int w);
 std::string Millenium(const std::string& s);
 // Day number to display date: Millenium(Datum(w)), built at once.
 std::string display_date(int w);
+// The same written to `text`, which has room for 32 characters; gives the number written.
+std::size_t display_date(int w, char* text);
 // Opening code to stage column (0, 9, 10, 20 .. 90 give 0..10; every other value 0).
 inline std::int16_t Makrostadium(int code) {
     switch (code) {

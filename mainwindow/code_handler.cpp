@@ -14,10 +14,6 @@
 
 namespace tillora {
 
-bool Tillora::code_possible(int code) {
-    return t.moegliches_Stadium(Kultur[c()].selected(), code) == 1;
-}
-
 DateRuleInput Tillora::date_rule_input(int code, const std::string& code_text) {
     const int cc = c();
     const int loc = Standort[cc].selected();
@@ -108,9 +104,13 @@ void Tillora::update_interception_and_rate() {
     const int cc = c();
     const int code = static_cast<int>(std::floor(code_number(L_BBCH_Kode[cc].text())));
     const double I = t.Interception_Prozent(cc, Kultur[cc].selected(), code);
+    // Only this step writes the two captions.
+    RateInputs& shown = shown_rate_inputs;
+    if (shown.set && shown.interception == I && shown.nominal_rate_text == Nom_Rate.text()) return;
     const InterceptionAndRate r = interception_and_rate(I, Nom_Rate.text());
     Interception.set_caption(r.Interception);
     Rate.set_caption(r.Rate);
+    shown = {true, I, Nom_Rate.text()};
 }
 
 void Tillora::Nom_Rate_Change() {

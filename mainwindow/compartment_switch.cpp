@@ -43,8 +43,9 @@ void Tillora::Compartment_Click(int index) {
     // One location per stage-date table file, in ascending name order; each entry is added
     // before its file is read (the file's location index is the entry's position) and selected
     // after (the crop-list rule looks at the location read before).
-    const std::vector<std::string> files =
-        list_files_nocase(pv.Programmpfad, "BBCH" + pv.Kompartiment_Kennung[cc], ".tab");
+    // A copy: the pending window events processed below may switch the compartment anew.
+    const std::vector<std::string> files = parsed_tables.listings.files_nocase(
+        pv.Programmpfad, "BBCH" + pv.Kompartiment_Kennung[cc], ".tab");
     for (const std::string& file : files) {
         const std::string name = location_name(file);
         Standort[cc].add(name);

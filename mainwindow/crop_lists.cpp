@@ -11,19 +11,6 @@
 
 namespace tillora {
 
-double code_number(std::string_view text) {
-    if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9')
-        return (text[0] - '0') * 10 + (text[1] - '0');
-    return leading_number(text);
-}
-
-namespace {
-// A code 0..99 as two digits ("05").
-std::string two_digits(int code) {
-    return {static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
-}
-}  // namespace
-
 bool Tillora::Makrostadium_existiert(int column) {
     int first = 0, last = 0;
     if (column == 0)
@@ -34,8 +21,9 @@ bool Tillora::Makrostadium_existiert(int column) {
         first = 90, last = 91;
     else
         first = 10 * (column - 1), last = first + 9;
+    const std::span<const std::int16_t> possible = t.moegliches_Stadium.row(Kultur[c()].selected());
     for (int code = first; code <= last; ++code)
-        if (code_possible(code)) return true;
+        if (possible[static_cast<std::size_t>(code)] == 1) return true;
     return false;
 }
 
@@ -100,7 +88,9 @@ void Tillora::Kultur_Click(int) {
     for (int i = 0; i < kCodes; ++i)
         if (possible[static_cast<std::size_t>(i)] == 1 && stages.count() >= 1) {
             position_of[static_cast<std::size_t>(i)] = codes.count();
-            codes.add(two_digits(i));
+            const char digits[2] = {static_cast<char>('0' + i / 10),
+                                    static_cast<char>('0' + i % 10)};
+            codes.add(std::string_view(digits, 2));
         }
     auto position_of_code = [&](double code) {
         return code >= 0 && code < kCodes && code == std::floor(code)

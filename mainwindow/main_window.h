@@ -17,6 +17,7 @@
 #include "tables/loaders.h"
 #include "tables/process_values.h"
 #include "tables/scenario_tables.h"
+#include "tables/text_reading.h"
 
 namespace tillora {
 
@@ -24,7 +25,11 @@ constexpr int kPictureCount = 208;
 
 // The number of a code-list entry, its text read as a number ("05" is 5). The list holds two
 // digits, which are read at once; anything else is read as a leading number.
-double code_number(std::string_view text);
+inline double code_number(std::string_view text) {
+    if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9')
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    return leading_number(text);
+}
 
 class Tillora {
 public:
@@ -139,14 +144,19 @@ public:
     // location list, and refills the crop list while the file after "Chateaudun" or "D1" is read.
     void lade_BBCH_txt(const std::string& location_name);
     bool Makrostadium_existiert(int column);
-    // Whether the selected crop of the current compartment can have `code`.
-    bool code_possible(int code);
     // What the date rule needs for `code` of the selected crop at the selected location.
     DateRuleInput date_rule_input(int code, const std::string& code_text);
     void Bild_heraussuchen();
     void Grafik_erstellen();
     // The interception-and-rate update of the code handler and the rate handler.
     void update_interception_and_rate();
+    // The interception and the nominal-rate text that the captions of Interception and Rate were
+    // made from last: the same again makes the same captions, which they show already.
+    struct RateInputs {
+        bool set = false;
+        double interception = 0;
+        std::string nominal_rate_text;
+    } shown_rate_inputs;
 
     // The name of picture area n in the stacking ("Pflanze(n)").
     static std::string picture_area(int n);

@@ -19,8 +19,8 @@ void List::clear() {
     changed();
 }
 
-void List::add(std::string entry) {
-    entries_.push_back(std::move(entry));
+void List::add(std::string_view entry) {
+    entries_.emplace_back(entry);
     changed();
 }
 

@@ -47,7 +47,7 @@ public:
     using Control::Control;
 
     void clear();
-    void add(std::string entry);
+    void add(std::string_view entry);
     // Selects position i; runs the selection handler when i differs from the selected position.
     // A position outside the list is a Fault.
     void select(int i);

@@ -21,12 +21,22 @@ struct FolderEntry {
     unsigned char type;
 };
 
+// A folder's entries as the kernel gives them, in its order: each entry's inode, position, kind
+// and name. Two listings of the same bytes name the same entries, of the same kinds.
+struct FolderListing {
+    std::string bytes;
+    // The entries, "." and ".." left out.
+    std::vector<FolderEntry> entries() const;
+};
+
 // The entries of the folder open as `folder` (which stays as it is), "." and ".." left out; a
 // Fault "<shown>: cannot list the folder: <cause>" when it cannot be listed.
 std::vector<FolderEntry> list_folder(int folder, const std::string& shown);
 // The entries of the folder `path` ("" is the current folder); nothing when there is no such
 // folder, and the same Fault when one is there but cannot be opened or listed.
 std::optional<std::vector<FolderEntry>> list_folder_if_there(const std::string& path);
+// The listing of the folder `path` in the same way.
+std::optional<FolderListing> read_folder_listing(const std::string& path);
 
 // An open folder. Files inside it are named relative to its descriptor, so renaming or
 // replacing the folder's path while a run works does not move the run's files elsewhere.

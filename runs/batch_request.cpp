@@ -1,5 +1,6 @@
 #include "runs/batch_request.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,9 @@ std::string decimal_number_text(double v) {
     if (v == 0.0 || !std::isfinite(v)) return "0";
     // The significant digits rounded to fifteen, and the power of ten of the first one.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    // As printf's "%.14e" writes it in the "C" locale.
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr =
+        '\0';
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)

@@ -65,8 +65,11 @@ public:
         return std::span<T>(element(offset(static_cast<long>(idx)..., 0L)), kRow);
     }
 
+    // Every element reads as v from now on; the blocks made so far stay, filled with v, ready
+    // for the next writes.
     void fill(const T& v) {
-        for (std::unique_ptr<T[]>& block : blocks_) block.reset();
+        for (std::unique_ptr<T[]>& block : blocks_)
+            if (block) std::fill_n(block.get(), kBlock, v);
         fill_ = v;
     }
     const char* name() const { return name_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -78,11 +79,17 @@ bool starts_nocase(std::string_view text, std::string_view upper_prefix) {
 
 }  // namespace
 
-std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
-                                           const std::string& suffix) {
+namespace {
+
+// The names among `entries` as list_files_nocase gives them; `looked_at` tells whether any of
+// them needed a look beyond the listing (a link, or an entry of unknown kind).
+std::vector<std::string> matching_files(std::vector<FolderEntry> entries, const std::string& folder,
+                                        const std::string& prefix, const std::string& suffix,
+                                        bool& looked_at) {
     const std::string up_prefix = upper_ascii(prefix), up_suffix = upper_ascii(suffix);
     std::vector<std::pair<std::string, std::string>> found;  // upper-cased, as it stands
-    for (FolderEntry& e : folder_entries(folder)) {
+    looked_at = false;
+    for (FolderEntry& e : entries) {
         std::string& n = e.name;
         if (n.size() < prefix.size() + suffix.size() || !starts_nocase(n, up_prefix) ||
             !starts_nocase(std::string_view(n).substr(n.size() - suffix.size()), up_suffix))
@@ -93,8 +100,10 @@ std::vector<std::string> list_files_nocase(const std::string& folder, const std:
         // folders as such; only a link or an entry of unknown kind needs a look.
         if (e.type == DT_DIR) continue;
         struct stat st {};
-        if (e.type != DT_REG && ::stat((folder + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            continue;
+        if (e.type != DT_REG) {
+            looked_at = true;
+            if (::stat((folder + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        }
         found.emplace_back(upper_ascii(n), std::move(n));
     }
     std::sort(found.begin(), found.end());  // upper-cased, then as they stand
@@ -102,6 +111,32 @@ std::vector<std::string> list_files_nocase(const std::string& folder, const std:
     names.reserve(found.size());
     for (auto& [up, name] : found) names.push_back(std::move(name));
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix) {
+    bool looked_at = false;
+    return matching_files(folder_entries(folder), folder, prefix, suffix, looked_at);
+}
+
+const std::vector<std::string>& FileListings::files_nocase(const std::string& folder,
+                                                           const std::string& prefix,
+                                                           const std::string& suffix) {
+    std::optional<FolderListing> listing = read_folder_listing(folder);
+    const std::string key = folder + '\0' + prefix + '\0' + suffix;
+    Entry& entry = listed_[key];
+    if (!listing) {
+        entry = Entry{};
+        return entry.names;
+    }
+    if (entry.reusable && entry.listing == listing->bytes) return entry.names;
+    bool looked_at = false;
+    entry.names = matching_files(listing->entries(), folder, prefix, suffix, looked_at);
+    entry.listing = std::move(listing->bytes);
+    entry.reusable = !looked_at;
+    return entry.names;
 }
 
 }  // namespace tillora

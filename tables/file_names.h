@@ -1,6 +1,7 @@
 #pragma once
 // File names are matched without regard to letter case, since Linux file systems are
 // case-sensitive and the tables may be present as "Crop_GW_interception.tab".
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,26 @@ std::string require_file(const std::string& folder, const std::string& relative)
 // stand). An entry that cannot be looked at (a dangling link) is listed.
 std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix);
+
+// The same, for a folder listed again and again (every batch request lists the program folder):
+// the folder is listed every time, and what a listing of the same bytes as the last one gave is
+// given again, its names and kinds being the same; a listing with an entry that needed a look
+// beyond the listing is worked out anew every time.
+class FileListings {
+public:
+    // What list_files_nocase(folder, prefix, suffix) gives, valid until the next call.
+    const std::vector<std::string>& files_nocase(const std::string& folder,
+                                                 const std::string& prefix,
+                                                 const std::string& suffix);
+
+private:
+    struct Entry {
+        std::string listing;  // the bytes of the folder's listing
+        std::vector<std::string> names;
+        bool reusable = false;
+    };
+    std::map<std::string, Entry> listed_;  // by folder, prefix and suffix
+};
 
 std::string upper_ascii(std::string s);
 

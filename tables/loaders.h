@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tables/file_names.h"
 #include "tables/interception_table.h"
 #include "tables/picture_table.h"
 #include "tables/process_values.h"
@@ -19,6 +20,7 @@ namespace tillora {
 // The values of the table files parsed so far, and which of them the tables hold; the main
 // window owns it with the tables.
 struct TableCache {
+    FileListings listings;  // of the stage-date tables in the program folder
     ParsedFiles<StageDateTable> stage_dates;
     ParsedFiles<InterceptionTable> interception;
     ParsedFiles<PictureTable> pictures;
