@@ -1,5 +1,6 @@
 // The surface-water export: "SWASH_BBCH.out", for every scenario, every crop with a selected
 // code and a crop number other than 99, and every requested code 0 to 99.
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,12 @@ void write_rows(Tillora& w, OutputFile& out) {
             CodeCursor cursor;
             for (int R = 0; R < kCodes; ++R) {
                 Kode_zuordnen(w, 1, R, true, &cursor);
-                const std::string requested = std::to_string(R);
+                char requested[4];
+                const std::string_view R_text(
+                    requested, static_cast<std::size_t>(
+                                   std::to_chars(requested, requested + 4, R).ptr - requested));
                 out.write_columns({scenarios.text(), crop_number, planting_number, crops.text(),
-                                   requested, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
+                                   R_text, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
                                    w.L_Julian.caption(), w.Interception.caption()});
             }
         }
