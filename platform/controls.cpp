@@ -24,12 +24,11 @@ void List::add(std::string_view entry) {
     changed();
 }
 
-void List::select(int i) {
+void List::select_other(int i) {
     if (i < 0 || i >= count())
         throw UnplacedFault(name() + ": list position " + std::to_string(i) +
                             " does not exist (the list has " + std::to_string(count()) +
                             " entries)");
-    if (i == selected_) return;
     selected_ = i;
     changed();
     if (on_click) on_click();
@@ -56,8 +55,7 @@ void TextBox::set_text(std::string t) {
     if (on_change) on_change();
 }
 
-void Label::set_caption(std::string_view c) {
-    if (c == caption_) return;
+void Label::set_other_caption(std::string_view c) {
     caption_ = c;
     changed();
 }
@@ -81,7 +79,7 @@ void OptionButton::set_value(bool v) {
     changed();
 }
 
-void Stacking::bring_to_front(const std::string& control) {
+void Stacking::bring_to_front(std::string_view control) {
     // Each name is stacked once; the controls brought forward lie near the front, so the search
     // starts there.
     auto it = std::find(order_.rbegin(), order_.rend(), control);
@@ -89,7 +87,7 @@ void Stacking::bring_to_front(const std::string& control) {
         if (it == order_.rbegin()) return;
         order_.erase(std::next(it).base());
     }
-    order_.push_back(control);
+    order_.emplace_back(control);
     if (on_changed) on_changed();
 }
 

@@ -50,7 +50,11 @@ public:
     void add(std::string_view entry);
     // Selects position i; runs the selection handler when i differs from the selected position.
     // A position outside the list is a Fault.
-    void select(int i);
+    void select(int i) {
+        // The selected position is always one of the list's: selecting it again does nothing.
+        if (i >= 0 && i == selected_) return;
+        select_other(i);
+    }
 
     int selected() const { return selected_; }
     int count() const { return static_cast<int>(entries_.size()); }
@@ -68,6 +72,8 @@ public:
     std::function<void()> on_click;
 
 private:
+    void select_other(int i);
+
     std::vector<std::string> entries_;
     int selected_ = -1;
     bool locked_ = false;
@@ -94,7 +100,9 @@ public:
     Label(std::string name, std::string caption, Rgb fore = kWindowText)
         : Control(std::move(name)), caption_(std::move(caption)), fore_(fore) {}
     const std::string& caption() const { return caption_; }
-    void set_caption(std::string_view c);
+    void set_caption(std::string_view c) {
+        if (c != caption_) set_other_caption(c);
+    }
     Rgb fore_colour() const { return fore_; }
     void set_fore_colour(Rgb c);
     std::function<void()> on_click;
@@ -103,6 +111,8 @@ public:
     }
 
 private:
+    void set_other_caption(std::string_view c);
+
     std::string caption_;
     Rgb fore_;
 };
@@ -155,7 +165,7 @@ private:
 // names; the last one lies in front.
 class Stacking {
 public:
-    void bring_to_front(const std::string& control);
+    void bring_to_front(std::string_view control);
     const std::vector<std::string>& order() const { return order_; }
     // The front-most of the given controls, or "" when none of them is stacked.
     std::string front_of(const std::vector<std::string>& among) const;

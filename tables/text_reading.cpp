@@ -44,11 +44,21 @@ std::string_view LineReader::read_other_line() {
 
 std::size_t LineReader::lines_left() const {
     const std::string_view rest = bytes_.substr(pos_);
+    // Counted sixteen bytes at a time, in counters of one byte each that are added up before
+    // they could overflow: the compiler turns the inner loop into vector instructions.
     std::size_t line_feeds = 0;
-    for (const char *p = rest.data(), *end = p + rest.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-         ++p)
-        ++line_feeds;
+    const char* p = rest.data();
+    for (std::size_t left = rest.size(); left > 0;) {
+        const std::size_t block = std::min<std::size_t>(left, 255 * 16);
+        unsigned char counts[16] = {};
+        std::size_t i = 0;
+        for (; i + 16 <= block; i += 16)
+            for (std::size_t j = 0; j < 16; ++j) counts[j] += p[i + j] == '\n';
+        for (const unsigned char c : counts) line_feeds += c;
+        for (; i < block; ++i) line_feeds += p[i] == '\n';
+        p += block;
+        left -= block;
+    }
     return line_feeds + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
 }
 
