@@ -18,23 +18,33 @@ DateRuleInput Tillora::date_rule_input(int code, const std::string& code_text) {
     const int cc = c();
     const int loc = Standort[cc].selected();
     const int crop = Kultur[cc].selected();
-    DateRuleInput in;
+    GatheredInput& g = gathered_input;
+    if (g.generation != input_generation || g.c != cc || g.loc != loc || g.crop != crop) {
+        // The tables' rows are read as a whole; a row outside a table, or a count past the
+        // dated stages' row, is its fault.
+        g.generation = 0;
+        g.input = DateRuleInput{};
+        DateRuleInput& in = g.input;
+        const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);
+        in.dated_count = Anzahl_Stadien_mit_Datum(cc);
+        if (in.dated_count > static_cast<int>(dated.size()))
+            (void)Stadien_mit_Datum(cc, in.dated_count - 1);
+        std::copy_n(dated.begin(), std::max(in.dated_count, 0), in.dated_columns.begin());
+        const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
+        std::copy(opening_codes.begin(), opening_codes.end(), in.Stadium_Kode.begin());
+        const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
+        std::copy(dates.begin(), dates.end(), in.stage_dates.begin());
+        in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
+        in.possible.crop = crop;
+        in.possible.of_code = t.moegliches_Stadium.row(crop);
+        g.generation = input_generation;
+        g.c = cc;
+        g.loc = loc;
+        g.crop = crop;
+    }
+    DateRuleInput in = g.input;
     in.code = code;
     in.code_text = code_text;
-    // The tables' rows are read as a whole; a row outside a table, or a count past the dated
-    // stages' row, is its fault.
-    const std::span<const std::int16_t> dated = Stadien_mit_Datum.row(cc);
-    in.dated_count = Anzahl_Stadien_mit_Datum(cc);
-    if (in.dated_count > static_cast<int>(dated.size()))
-        (void)Stadien_mit_Datum(cc, in.dated_count - 1);
-    std::copy_n(dated.begin(), std::max(in.dated_count, 0), in.dated_columns.begin());
-    const std::span<const std::int16_t> opening_codes = t.Stadium_Kode.row();
-    std::copy(opening_codes.begin(), opening_codes.end(), in.Stadium_Kode.begin());
-    const std::span<const std::string> dates = t.Stadium_Datum.row(cc, loc, crop);
-    std::copy(dates.begin(), dates.end(), in.stage_dates.begin());
-    in.Kultur_Merker = t.Kultur_Merker(cc, loc, crop);
-    in.possible.crop = crop;
-    in.possible.of_code = t.moegliches_Stadium.row(crop);
     in.Stadium_Spanne = Stadium_Spanne;
     return in;
 }

@@ -34,6 +34,7 @@ void Tillora::Compartment_Click(int index) {
     Kompartimenttyp[1 - cc].set_visible(false);
     // The interception table comes first: the stage-date loads and the handlers they raise read
     // the possible codes.
+    ++input_generation;
     lade_moegliche_BBCH_Stadien_und_crop_interception(pv, t, parsed_tables, cc);
     Standort[cc].clear();
     // While the locations are listed, each selection runs the location handler, but the crop,
@@ -74,6 +75,7 @@ void Tillora::lade_BBCH_txt(const std::string& location_name) {
         BBCH_Stadium[cc].clear();
         Kultur[cc].clear();
     }
+    ++input_generation;
     const StageDateTable& table =
         load_stage_date_table(pv, t, parsed_tables, location_name, Standort[cc].count() - 1);
     if (fill_crops)

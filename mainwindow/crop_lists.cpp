@@ -30,6 +30,8 @@ bool Tillora::Makrostadium_existiert(int column) {
 void Tillora::Kultur_Click(int) {
     entered("Kultur_Click");
     if (!Auswahl_aktiv) return;
+    // The dated stages are listed anew.
+    ++input_generation;
     host.set_pointer(Pointer::Hourglass);
     const int cc = c();
     // The selected location and crop are read afresh at every use: a nested run may change them.

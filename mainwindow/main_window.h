@@ -146,6 +146,16 @@ public:
     bool Makrostadium_existiert(int column);
     // What the date rule needs for `code` of the selected crop at the selected location.
     DateRuleInput date_rule_input(int code, const std::string& code_text);
+    // What date_rule_input gathered of the tables and lists last, for a compartment, location
+    // and crop: the same again until a table load or the crop handler may have changed it.
+    struct GatheredInput {
+        std::uint64_t generation = 0;  // input_generation when gathered; 0: nothing gathered
+        int c = -1, loc = -1, crop = -1;
+        DateRuleInput input;
+    } gathered_input;
+    // Counts the table loads and crop-handler runs, after which the dated stages, the dates and
+    // the possible codes may be others.
+    std::uint64_t input_generation = 1;
     void Bild_heraussuchen();
     void Grafik_erstellen();
     // The interception-and-rate update of the code handler and the rate handler.
