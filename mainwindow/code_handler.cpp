@@ -63,7 +63,8 @@ void Tillora::L_BBCH_Kode_Click(int) {
     }
     if (L_BBCH_Kode[cc].selected() < 0) return;
 
-    const std::string code_text = L_BBCH_Kode[cc].text();
+    // The list stays as it is while the code is estimated: its text is read where it stands.
+    const std::string& code_text = L_BBCH_Kode[cc].text();
     const int code = static_cast<int>(code_number(code_text));
 
     // The stage list follows the code: the last listed stage whose opening code is at most the
@@ -106,7 +107,7 @@ void Tillora::L_BBCH_Kode_Click(int) {
     // code 00 is never carried over.
     const double last = code_number(letzter_Kode);
     if (last != 0) vorheriger_Kode = to_int16(last);
-    letzter_Kode = L_BBCH_Kode[c()].text();
+    if (letzter_Kode != L_BBCH_Kode[c()].text()) letzter_Kode = L_BBCH_Kode[c()].text();
     host.set_pointer(Pointer::Default);
 }
 

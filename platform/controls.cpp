@@ -60,8 +60,7 @@ void Label::set_other_caption(std::string_view c) {
     changed();
 }
 
-void Label::set_fore_colour(Rgb c) {
-    if (c == fore_) return;
+void Label::set_other_fore_colour(Rgb c) {
     fore_ = c;
     changed();
 }

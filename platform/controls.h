@@ -104,7 +104,9 @@ public:
         if (c != caption_) set_other_caption(c);
     }
     Rgb fore_colour() const { return fore_; }
-    void set_fore_colour(Rgb c);
+    void set_fore_colour(Rgb c) {
+        if (c != fore_) set_other_fore_colour(c);
+    }
     std::function<void()> on_click;
     void click() {
         if (on_click) on_click();
@@ -112,6 +114,7 @@ public:
 
 private:
     void set_other_caption(std::string_view c);
+    void set_other_fore_colour(Rgb c);
 
     std::string caption_;
     Rgb fore_;

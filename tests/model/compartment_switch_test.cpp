@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,37 @@ TEST(CompartmentSwitch, ThereAreOnlyTwoCompartments) {
     ChainWindow cw{"chain_standard_sets"};
     EXPECT_THROW(cw.w.Compartment_Click(2), Fault);
     EXPECT_THROW(cw.w.Compartment_Click(-1), Fault);
+}
+
+TEST(CompartmentSwitch, EveryLoadSeesTheFolderAndItsTablesAsTheyAreNow) {
+    ChainWindow cw{"chain_standard_sets"};
+    const std::string hamburg = cw.folder / "BBCH_GW_Hamburg.tab";
+    const std::string before = test::read_file_bytes(hamburg);
+    auto estimate = [&] {
+        cw.choose_location(1);
+        cw.choose_crop(0);
+        cw.choose_code("09");
+        return cw.date_fields();
+    };
+    const Strings first = estimate();
+    EXPECT_EQ(first[0], "01.04.2001");
+    // Between two loads a date changed in place and a location was added: both are seen, the
+    // changed date also where the same crop, location and code were estimated just before.
+    std::string changed = before;
+    changed.replace(changed.find("01.04.01"), 8, "03.04.01");
+    test::write_file(hamburg, changed);
+    test::write_file(cw.folder / "BBCH_GW_Zwolle.tab", before);
+    cw.w.Compartment_Click(0);
+    Strings locations = kGroundwater;
+    locations.push_back("Zwolle");
+    EXPECT_EQ(cw.locations().entries(), locations);
+    EXPECT_EQ(estimate()[0], "03.04.2001");
+    // And the files as they were before give the estimate of before.
+    test::write_file(hamburg, before);
+    std::filesystem::remove(cw.folder / "BBCH_GW_Zwolle.tab");
+    cw.w.Compartment_Click(0);
+    EXPECT_EQ(cw.locations().entries(), kGroundwater);
+    EXPECT_EQ(estimate(), first);
 }
 
 TEST(LocationHandler, KeepsTheCropAndRebuildsItOnce) {
