@@ -14,13 +14,21 @@ void Control::set_visible(bool v) {
 }
 
 void List::clear() {
+    for (std::string& e : entries_)
+        if (e.capacity() > std::string().capacity()) spare_.push_back(std::move(e));
     entries_.clear();
     selected_ = -1;
     changed();
 }
 
 void List::add(std::string_view entry) {
-    entries_.emplace_back(entry);
+    if (entry.size() > std::string().capacity() && !spare_.empty()) {
+        entries_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        entries_.back().assign(entry);
+    } else {
+        entries_.emplace_back(entry);
+    }
     changed();
 }
 

@@ -75,6 +75,9 @@ private:
     void select_other(int i);
 
     std::vector<std::string> entries_;
+    // The texts of cleared entries too long to be kept inside a string, with their memory: a
+    // list rebuilt again and again (the stage list at every crop) takes none anew for them.
+    std::vector<std::string> spare_;
     int selected_ = -1;
     bool locked_ = false;
     static inline const std::string none_;
