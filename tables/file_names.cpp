@@ -81,8 +81,8 @@ bool starts_nocase(std::string_view text, std::string_view upper_prefix) {
 
 namespace {
 
-// The names among `entries` as list_files_nocase gives them; `looked_at` tells whether any of
-// them needed a look beyond the listing (a link, or an entry of unknown kind).
+// The names among `entries` as FileListings::files_nocase gives them; `looked_at` tells whether
+// any of them needed a look beyond the listing (a link, or an entry of unknown kind).
 std::vector<std::string> matching_files(std::vector<FolderEntry> entries, const std::string& folder,
                                         const std::string& prefix, const std::string& suffix,
                                         bool& looked_at) {
@@ -114,12 +114,6 @@ std::vector<std::string> matching_files(std::vector<FolderEntry> entries, const 
 }
 
 }  // namespace
-
-std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
-                                           const std::string& suffix) {
-    bool looked_at = false;
-    return matching_files(folder_entries(folder), folder, prefix, suffix, looked_at);
-}
 
 const std::vector<std::string>& FileListings::files_nocase(const std::string& folder,
                                                            const std::string& prefix,

@@ -15,19 +15,16 @@ std::optional<std::string> find_file_nocase(const std::string& folder, const std
 // Like find_file_nocase, but a missing file is a Fault that names the path.
 std::string require_file(const std::string& folder, const std::string& relative);
 
-// The names of the entries of `folder` other than folders that begin with `prefix` and end with
-// `suffix`, letter case ignored, in ascending name order (compared upper-cased, then as they
-// stand). An entry that cannot be looked at (a dangling link) is listed.
-std::vector<std::string> list_files_nocase(const std::string& folder, const std::string& prefix,
-                                           const std::string& suffix);
-
-// The same, for a folder listed again and again (every batch request lists the program folder):
-// the folder is listed every time, and what a listing of the same bytes as the last one gave is
-// given again, its names and kinds being the same; a listing with an entry that needed a look
-// beyond the listing is worked out anew every time.
+// Listings of folders that are listed again and again (every batch request lists the program
+// folder). The folder is listed every time, and what a listing of the same bytes as the last one
+// gave is given again, its names and kinds being the same; a listing with an entry that needed a
+// look beyond the listing is worked out anew every time.
 class FileListings {
 public:
-    // What list_files_nocase(folder, prefix, suffix) gives, valid until the next call.
+    // The names of the entries of `folder` other than folders that begin with `prefix` and end
+    // with `suffix`, letter case ignored, in ascending name order (compared upper-cased, then as
+    // they stand); none when there is no such folder. An entry that cannot be looked at (a
+    // dangling link) is listed. Valid until the next call.
     const std::vector<std::string>& files_nocase(const std::string& folder,
                                                  const std::string& prefix,
                                                  const std::string& suffix);

@@ -56,10 +56,6 @@ public:
         entry.stamp = ++stamps_;
         return {entry.value, entry.stamp};
     }
-    template <typename Parse>
-    const Value& value_of(const std::string& key, std::string_view bytes, Parse&& parse) {
-        return parsed(key, bytes, static_cast<Parse&&>(parse)).value;
-    }
 
 private:
     struct Entry {

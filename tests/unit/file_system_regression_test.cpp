@@ -26,8 +26,11 @@ TEST(FileSystemRegression, ATableThatCannotBeLookedAtIsListedAndItsLoadFails) {
     fs::create_symlink("nowhere/BBCH_SW_D2.tab", dir / "BBCH_SW_D2.tab");
     fs::create_symlink("bbch_sw_D3.TAB", dir / "bbch_sw_D3.TAB");
     fs::create_directory(dir / "BBCH_SW_D4.tab");
-    EXPECT_EQ(list_files_nocase(dir.path(), "BBCH_SW_", ".tab"),
-              (std::vector<std::string>{"BBCH_SW_D1.tab", "BBCH_SW_D2.tab", "bbch_sw_D3.TAB"}));
+    // Listed twice: the second listing looks at the links again.
+    FileListings listings;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(listings.files_nocase(dir.path(), "BBCH_SW_", ".tab"),
+                  (std::vector<std::string>{"BBCH_SW_D1.tab", "BBCH_SW_D2.tab", "bbch_sw_D3.TAB"}));
 
     ProcessValues pv;
     pv.Programmpfad = dir.path();

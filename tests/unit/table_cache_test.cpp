@@ -14,11 +14,15 @@ TEST(ParsedFiles, EachKeyGivesTheValueOfItsOwnBytesAndOnlyChangedBytesAreParsedA
     ParsedFiles<int> files;
     int parses = 0;
     auto value = [&](const std::string& key, const std::string& bytes) {
-        return files.value_of(key, bytes, [&] {
+        return files
+            .parsed(
+                key, bytes,
+                [&] {
             ++parses;
             if (bytes == "bad") throw std::runtime_error("bad");
             return std::stoi(bytes);
-        });
+                })
+            .value;
     };
     struct Step {
         const char* key;

@@ -420,10 +420,18 @@ TEST(FileNames, ListingTakesPlainFilesByPrefixAndSuffixInNameOrder) {
           "BBCH_GW_Thiva.tab.bak", "xBBCH_GW_Sevilla.tab", "BBCH_GW_.tab"})
         write_file(dir / n, "x");
     write_file(dir / "BBCH_GW_Folder.tab/inner", "x");  // a folder is no table
-    EXPECT_EQ(list_files_nocase(dir.path(), "BBCH_GW_", ".tab"),
-              (std::vector<std::string>{"BBCH_GW_.tab", "BBCH_GW_chateaudun.tab",
-                                        "bbch_gw_Hamburg.TAB", "BBCH_GW_Porto.tab"}));
-    EXPECT_TRUE(list_files_nocase(dir.path() + "/absent", "BBCH_GW_", ".tab").empty());
+    FileListings listings;
+    const std::vector<std::string> expected = {"BBCH_GW_.tab", "BBCH_GW_chateaudun.tab",
+                                               "bbch_gw_Hamburg.TAB", "BBCH_GW_Porto.tab"};
+    EXPECT_EQ(listings.files_nocase(dir.path(), "BBCH_GW_", ".tab"), expected);
+    EXPECT_TRUE(listings.files_nocase(dir.path() + "/absent", "BBCH_GW_", ".tab").empty());
+    // Listed again, the folder gives the same; a file added meanwhile is listed.
+    EXPECT_EQ(listings.files_nocase(dir.path(), "BBCH_GW_", ".tab"), expected);
+    write_file(dir / "BBCH_GW_Okehampton.tab", "x");
+    EXPECT_EQ(
+        listings.files_nocase(dir.path(), "BBCH_GW_", ".tab"),
+        (std::vector<std::string>{"BBCH_GW_.tab", "BBCH_GW_chateaudun.tab", "bbch_gw_Hamburg.TAB",
+                                  "BBCH_GW_Okehampton.tab", "BBCH_GW_Porto.tab"}));
 }
 
 TEST(BoundedTable, IndicesAreCheckedAgainstInclusiveBounds) {
