@@ -228,7 +228,7 @@ WindowModuleFile open_window_module(const std::string& path) {
     if (m.problem.empty()) {
         // dlopen opens this name anew and finds the file checked: the program folder itself is
         // known through /proc, so it is there.
-        m.load_path = "/proc/self/fd/" + std::to_string(m.file.get());
+        m.load_path = path_of_descriptor(m.file.get());
         m.state = WindowModuleFile::State::kWhole;
     } else {
         m.file = FileDescriptor();

@@ -81,13 +81,14 @@ void limit_to_mode(std::vector<Entry>& entries, mode_t mode) {
 
 #include <sys/xattr.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/system_call.h"
 
 namespace tillora::acl {
 
 int read_attribute(int fd, const char* name, std::string& bytes) {
     // Through the descriptor's path: a descriptor opened with O_PATH takes no f*xattr call.
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const std::string path = path_of_descriptor(fd);
     bytes.assign(256, '\0');
     for (;;) {
         const auto n =

@@ -2,6 +2,8 @@
 // An open file descriptor, closed with its owner.
 #include <unistd.h>
 
+#include <string>
+
 namespace tillora {
 
 class FileDescriptor {
@@ -38,5 +40,9 @@ private:
 
     int fd_ = -1;
 };
+
+// The path under which the file open as `fd` (with O_PATH, too) is opened, linked or looked at
+// again.
+inline std::string path_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace tillora

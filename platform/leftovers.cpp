@@ -37,9 +37,6 @@ bool is_temporary_name_of(const std::string& n, const std::vector<std::string>& 
     return false;
 }
 
-// The path under which the file open as `fd` (with O_PATH, too) is opened again.
-std::string path_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 // The user's own plain file `found` (open with O_PATH, with the status `st`) opened so that its
 // lock can be tested. Where its bits deny reading, reading is allowed for a moment;
 // `changed_mode` then tells the caller to set the bits back.

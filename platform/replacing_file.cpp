@@ -20,9 +20,6 @@ namespace {
 // A new output is made open to its owner alone; it gets its access when it is complete.
 constexpr mode_t kWhileWritten = 0600;
 
-// The path under which the file open as `fd` is linked.
-std::string path_of_descriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 }  // namespace
 
 ReplacingFile::ReplacingFile(int folder, const std::string& folder_path, std::string name,

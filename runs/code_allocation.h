@@ -1,5 +1,8 @@
 #pragma once
 // `Kode_zuordnen`: allocates a requested BBCH code to an entry of the code list.
+#include <charconv>
+#include <string_view>
+
 #include "mainwindow/main_window.h"
 
 namespace tillora {
@@ -19,5 +22,18 @@ struct CodeCursor {
 // one ended.
 void Kode_zuordnen(Tillora& window, int c, double R, bool process_events,
                    CodeCursor* cursor = nullptr);
+
+// A requested code as the exports write it: plain decimal digits.
+class RequestedCode {
+public:
+    explicit RequestedCode(int R)
+        : size_(static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, R).ptr -
+                                         text_)) {}
+    operator std::string_view() const { return {text_, size_}; }
+
+private:
+    char text_[12];
+    std::size_t size_;
+};
 
 }  // namespace tillora

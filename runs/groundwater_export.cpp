@@ -1,6 +1,5 @@
 // The groundwater export: one stage-date file per groundwater location, for every crop that the
 // groundwater interception table marks for it and every requested code 0 to 99.
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -44,14 +43,10 @@ void write_rows(Tillora& w, OutputFile& out, int i) {
         CodeCursor cursor;
         for (int R = 0; R < kCodes; ++R) {
             Kode_zuordnen(w, 0, R, true, &cursor);
-            char requested[4];
-            const std::string_view R_text(
-                requested, static_cast<std::size_t>(std::to_chars(requested, requested + 4, R).ptr -
-                                                    requested));
-            out.write_columns({locations.text(), crops.text(), R_text, w.L_BBCH_Kode[0].text(),
-                               w.L_abs_Datum.caption(), w.L_rel_Datum_emergence.caption(),
-                               w.L_rel_Datum_harvest.caption(), w.L_Julian.caption(),
-                               w.Interception.caption()});
+            out.write_columns({locations.text(), crops.text(), RequestedCode(R),
+                               w.L_BBCH_Kode[0].text(), w.L_abs_Datum.caption(),
+                               w.L_rel_Datum_emergence.caption(), w.L_rel_Datum_harvest.caption(),
+                               w.L_Julian.caption(), w.Interception.caption()});
         }
     }
 }

@@ -6,6 +6,25 @@
 
 namespace tillora {
 
+namespace {
+
+// Runs `body`; when a fault ends it, `after()` runs, and the fault it gives, if any, follows the
+// body's: the body's fault goes on alone or as the first of a RunFailed.
+template <typename Body, typename After>
+void with_following_fault(Body&& body, After&& after) {
+    try {
+        body();
+    } catch (RunFailed& failed) {
+        if (std::optional<std::string> also = after()) failed.faults.push_back(*also);
+        throw;
+    } catch (const std::exception& e) {
+        if (std::optional<std::string> also = after()) throw RunFailed{{e.what(), *also}};
+        throw;
+    }
+}
+
+}  // namespace
+
 RunFolder::RunFolder(std::string path, const std::vector<std::string>& outputs,
                      const std::function<void()>& on_long_wait)
     : folder_(std::move(path)) {
@@ -25,15 +44,7 @@ void RunFolder::write(const std::string& name, const std::function<void(OutputFi
         new_names_ = new_names_ || out.completed();
         return also;
     };
-    try {
-        body(out);
-    } catch (RunFailed& failed) {
-        if (std::optional<std::string> also = keep_lines()) failed.faults.push_back(*also);
-        throw;
-    } catch (const std::exception& e) {
-        if (std::optional<std::string> also = keep_lines()) throw RunFailed{{e.what(), *also}};
-        throw;
-    }
+    with_following_fault([&] { body(out); }, keep_lines);
     out.complete();
     new_names_ = true;
 }
@@ -63,17 +74,7 @@ void in_run_folder(Tillora& window, const std::function<void(RunFolder&)>& body)
                                  : path_in(window.pv.Programmpfad, Aufruf_Verzeichnis);
     RunFolder folder(path, declared_outputs(window),
                      [&] { window.host.note("waiting for the run that is using " + path); });
-    try {
-        body(folder);
-    } catch (RunFailed& failed) {
-        if (std::optional<std::string> also = folder.flush_after_fault())
-            failed.faults.push_back(*also);
-        throw;
-    } catch (const std::exception& e) {
-        if (std::optional<std::string> also = folder.flush_after_fault())
-            throw RunFailed{{e.what(), *also}};
-        throw;
-    }
+    with_following_fault([&] { body(folder); }, [&] { return folder.flush_after_fault(); });
     folder.flush();
 }
 

@@ -1,6 +1,5 @@
 // The surface-water export: "SWASH_BBCH.out", for every scenario, every crop with a selected
 // code and a crop number other than 99, and every requested code 0 to 99.
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -49,13 +48,10 @@ void write_rows(Tillora& w, OutputFile& out) {
             CodeCursor cursor;
             for (int R = 0; R < kCodes; ++R) {
                 Kode_zuordnen(w, 1, R, true, &cursor);
-                char requested[4];
-                const std::string_view R_text(
-                    requested, static_cast<std::size_t>(
-                                   std::to_chars(requested, requested + 4, R).ptr - requested));
                 out.write_columns({scenarios.text(), crop_number, planting_number, crops.text(),
-                                   R_text, w.L_BBCH_Kode[1].text(), w.L_abs_Datum.caption(),
-                                   w.L_Julian.caption(), w.Interception.caption()});
+                                   RequestedCode(R), w.L_BBCH_Kode[1].text(),
+                                   w.L_abs_Datum.caption(), w.L_Julian.caption(),
+                                   w.Interception.caption()});
             }
         }
     }
